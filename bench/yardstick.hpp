@@ -1,0 +1,19 @@
+// The benchmark's yardstick Y and its photo: every figure is also given in Y, the time of
+// OpenCV's recursive edge-preserving filter (20, 0.16) on the same 1920 x 1280 photo, measured
+// in the same run, so that figures compare across machines.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <opencv2/core.hpp>
+
+namespace efx_bench {
+
+// The 1920 x 1280 photo: the sample portrait when installed, else a drawn one.
+const cv::Mat& photo();
+// Seconds of one yardstick run.
+double yardstick_seconds();
+// Adds the counter "Y": the benchmark's time per iteration over the yardstick's.
+void report_in_y(benchmark::State& state, double seconds_per_iteration);
+
+}  // namespace efx_bench

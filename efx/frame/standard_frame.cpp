@@ -1,0 +1,64 @@
+#include "efx/frame/standard_frame.hpp"
+
+#include "efx/frame/asset.hpp"
+
+namespace efx {
+
+void frame_loop(Run& run, const std::function<void()>& pass) {
+  Scope all(run.layer, 1.0);
+  const int frames = run.frames();
+  for (int frame = 0; frame < frames; ++frame) {
+    Scope one(run.layer, 1.0 / frames);
+    pass();
+  }
+}
+
+namespace {
+
+enum class Phases { three, two };
+
+// Loads the photo, works on it, stores it; `phase` marks where the next scope begins.
+void standard_pass(Run& run, const Worker& worker, const FrameOptions& options,
+                   const std::function<void(double)>& phase) {
+  Asset photo = load_asset(run, "userPhotoSrc");
+  phase(0.80);
+  Image result;
+  if (options.tiles && is_tiled(run)) {
+    const Size size = run.size_of(photo.loaded);
+    result = run.create(size);
+    split_fun(run, worker, photo.loaded, size, *options.tiles, result, grid_of(run));
+  } else if (options.result == ResultImage::black) {
+    result = run.create(run.size_of(photo.loaded));
+    worker(photo.loaded, result);
+  } else {
+    result = std::move(photo.copy);
+    worker(photo.loaded, result);
+  }
+  phase(0.10);
+  save_asset(run, photo.loaded, result);
+}
+
+void run_frame(Run& run, const Worker& worker, const FrameOptions& options, Phases phases) {
+  frame_loop(run, [&] {
+    if (phases == Phases::three) {
+      Scope phase(run.layer, 0.10);
+      standard_pass(run, worker, options, [&](double next) { phase.next(next); });
+    } else {
+      { Scope empty(run.layer, 0.10); }
+      Scope phase(run.layer, 0.90);
+      standard_pass(run, worker, options, [](double) {});
+    }
+  });
+}
+
+}  // namespace
+
+void three_phase_frame(Run& run, const Worker& worker, FrameOptions options) {
+  run_frame(run, worker, options, Phases::three);
+}
+
+void two_phase_frame(Run& run, const Worker& worker, FrameOptions options) {
+  run_frame(run, worker, options, Phases::two);
+}
+
+}  // namespace efx

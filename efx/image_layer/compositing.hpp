@@ -1,0 +1,30 @@
+// Compositing: tiles laid into a larger picture, ramps, alpha, repeats and scaling of values.
+#pragma once
+
+#include "efx/image_layer/types.hpp"
+
+namespace efx {
+
+class CompositingOps {
+ public:
+  virtual ~CompositingOps() = default;
+
+  // Lays the top-left `area.w` x `area.h` pixels of `src` onto `dst` at (`area.x`, `area.y`),
+  // weighted by the same pixels of `mask` (white takes `src`, black keeps `dst`). Tiles laid with
+  // complementary ramps join seamlessly: the layer keeps beside `dst` the weight W laid so far
+  // (0 after any other write) and mixes a new tile in by m / (W + m). `dst` keeps its size.
+  virtual void blendTo(Handle src, Handle dst, Handle mask, Rect area) = 0;
+  // Fills `area` of `img` with a linear ramp from `first` to `second`. Angle 0 runs from the
+  // top edge to the bottom edge, 90 from the left edge to the right edge (degrees).
+  virtual void fill_gradient_rect(Handle img, Colour first, Colour second, double angle,
+                                  Rect area) = 0;
+  // `top`, colour with alpha, laid over `bottom` by its alpha, into `dst`.
+  virtual void alpha_blend(Handle top, Handle bottom, Handle dst) = 0;
+  // Fills `dst` (made `size`) with repeats of `src` from the top-left corner; `mirror` 1 mirrors
+  // every other repeat; `ring_only` 1 lays only the outer ring of cells over what `dst` holds.
+  virtual void tile(Handle src, Handle dst, Size size, int mirror, int ring_only) = 0;
+  // Every value of `img` times `factor`, into `dst`.
+  virtual void multiply_f(Handle img, double factor, Handle dst) = 0;
+};
+
+}  // namespace efx

@@ -1,0 +1,24 @@
+// The image layer: every pixel operation that the effects call, one interface per concern.
+// A host implements all of them; an effect reaches them through `run.layer`.
+#pragma once
+
+#include "efx/image_layer/compositing.hpp"
+#include "efx/image_layer/core.hpp"
+#include "efx/image_layer/geometry.hpp"
+#include "efx/image_layer/relief.hpp"
+#include "efx/image_layer/sketch.hpp"
+#include "efx/image_layer/smoothing.hpp"
+#include "efx/image_layer/tone.hpp"
+#include "efx/image_layer/types.hpp"
+
+namespace efx {
+
+class ImageLayer : public virtual CoreOps,
+                   public virtual CompositingOps,
+                   public virtual GeometryOps,
+                   public virtual ToneOps,
+                   public virtual SmoothingOps,
+                   public virtual SketchOps,
+                   public virtual ReliefOps {};
+
+}  // namespace efx

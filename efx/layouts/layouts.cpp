@@ -1,0 +1,7 @@
+#include "efx/layouts/layouts.hpp"
+
+namespace efx {
+
+void add_layout_effects(EffectTable& /*table*/) {}
+
+}  // namespace efx

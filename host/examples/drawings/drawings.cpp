@@ -1,0 +1,36 @@
+#include "host/examples/drawings/drawings.hpp"
+
+#include "efx/image_layer/error.hpp"
+
+namespace host {
+
+const Drawings& Drawings::built_in() {
+  static const Drawings drawings = [] {
+    Drawings all;
+    add_frame_drawings(all);
+    return all;
+  }();
+  return drawings;
+}
+
+void Drawings::add(std::string name, Drawing drawing) {
+  drawings_.insert_or_assign(std::move(name), std::move(drawing));
+}
+
+cv::Mat Drawings::draw(std::string_view name, const DrawContext& context) const {
+  auto it = drawings_.find(name);
+  if (it == drawings_.end()) {
+    throw efx::Error("no drawing called '" + std::string(name) + "'");
+  }
+  return it->second(context);
+}
+
+std::vector<std::string> Drawings::names() const {
+  std::vector<std::string> out;
+  for (const auto& [name, drawing] : drawings_) {
+    out.push_back(name);
+  }
+  return out;
+}
+
+}  // namespace host

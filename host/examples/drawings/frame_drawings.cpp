@@ -1,0 +1,307 @@
+// Drawings for the effects beside the frame's helpers: a gilded picture frame, a canvas texture,
+// a person silhouette, and the wax seal, dice and arcade scenes with their masks.
+#include <cmath>
+#include <opencv2/imgproc.hpp>
+
+#include "efx/frame/scenes.hpp"
+#include "host/examples/drawings/drawings.hpp"
+
+namespace host {
+
+namespace {
+
+cv::Size size_of(efx::Size size) {
+  return {static_cast<int>(std::lround(size.w)), static_cast<int>(std::lround(size.h))};
+}
+
+cv::Point at(efx::Point p, double scale) {
+  return {static_cast<int>(std::lround(p.x * scale)), static_cast<int>(std::lround(p.y * scale))};
+}
+
+// Deterministic noise: the same picture every time.
+cv::Mat noise(cv::Size size, double sigma, double blur, unsigned seed) {
+  cv::Mat n(size, CV_32F);
+  cv::RNG rng(seed);
+  rng.fill(n, cv::RNG::NORMAL, 0, sigma);
+  if (blur > 0) {
+    cv::GaussianBlur(n, n, cv::Size(), blur);
+  }
+  return n;
+}
+
+// A flat colour with a grain of the given strength.
+cv::Mat grained(cv::Size size, cv::Scalar colour, double strength, double blur, unsigned seed) {
+  cv::Mat out(size, CV_32FC3, colour);
+  cv::Mat grain = noise(size, strength, blur, seed);
+  cv::Mat grain3;
+  cv::merge(std::vector<cv::Mat>{grain, grain, grain}, grain3);
+  out += grain3;
+  out.convertTo(out, CV_8UC3);
+  return out;
+}
+
+// A gilded frame 1200 x 1500 with a transparent window.
+cv::Mat gold_frame(const DrawContext&) {
+  const cv::Size size(1200, 1500);
+  cv::Mat frame(size, CV_8UC4, cv::Scalar(0, 0, 0, 255));
+  const int border = 150;
+  // Bevelled bands from the outer edge inwards, light and dark gold in turn.
+  for (int i = 0; i < border; ++i) {
+    const double t = static_cast<double>(i) / border;
+    const double light = 0.55 + 0.45 * std::sin(t * CV_PI * 3.0) * std::sin(t * CV_PI * 3.0);
+    const cv::Scalar gold(40 * light, 165 * light, 225 * light, 255);
+    cv::rectangle(frame, cv::Rect(i, i, size.width - 2 * i, size.height - 2 * i), gold, 1,
+                  cv::LINE_AA);
+  }
+  // Beads along the middle band.
+  for (int x = border / 2; x < size.width - border / 3; x += 40) {
+    cv::circle(frame, {x, border / 2}, 9, cv::Scalar(90, 215, 250, 255), -1, cv::LINE_AA);
+    cv::circle(frame, {x, size.height - border / 2}, 9, cv::Scalar(90, 215, 250, 255), -1,
+               cv::LINE_AA);
+  }
+  for (int y = border / 2; y < size.height - border / 3; y += 40) {
+    cv::circle(frame, {border / 2, y}, 9, cv::Scalar(90, 215, 250, 255), -1, cv::LINE_AA);
+    cv::circle(frame, {size.width - border / 2, y}, 9, cv::Scalar(90, 215, 250, 255), -1,
+               cv::LINE_AA);
+  }
+  // A dark lip, then the window.
+  cv::rectangle(
+      frame,
+      cv::Rect(border - 6, border - 6, size.width - 2 * border + 12, size.height - 2 * border + 12),
+      cv::Scalar(20, 60, 90, 255), 6, cv::LINE_AA);
+  cv::rectangle(frame, cv::Rect(border, border, size.width - 2 * border, size.height - 2 * border),
+                cv::Scalar(0, 0, 0, 0), -1);
+  return frame;
+}
+
+// A woven canvas, 400 x 400, that tiles seamlessly.
+cv::Mat canvas_texture(const DrawContext&) {
+  const int n = 400;
+  cv::Mat out(n, n, CV_8UC3);
+  const cv::Mat grain = noise({n, n}, 10, 0.8, 7);
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      const double warp = std::sin(x * 2 * CV_PI / 8);
+      const double weft = std::sin(y * 2 * CV_PI / 8);
+      const double v =
+          200 + 18 * (warp * warp - 0.5) + 18 * (weft * weft - 0.5) + grain.at<float>(y, x);
+      out.at<cv::Vec3b>(y, x) =
+          cv::Vec3b(cv::saturate_cast<uchar>(v - 18), cv::saturate_cast<uchar>(v - 6),
+                    cv::saturate_cast<uchar>(v));
+    }
+  }
+  return out;
+}
+
+// A head and shoulders, white on black, for the photo's size.
+cv::Mat silhouette(const DrawContext& context) {
+  const cv::Size size = context.photo;
+  cv::Mat mask(size, CV_8UC1, cv::Scalar(0));
+  const double s = std::min(size.width, size.height);
+  const cv::Point head(size.width / 2, static_cast<int>(size.height * 0.40));
+  cv::ellipse(mask, head, cv::Size(static_cast<int>(s * 0.20), static_cast<int>(s * 0.27)), 0, 0,
+              360, cv::Scalar(255), -1, cv::LINE_AA);
+  cv::ellipse(mask, cv::Point(size.width / 2, static_cast<int>(size.height * 1.02)),
+              cv::Size(static_cast<int>(s * 0.46), static_cast<int>(s * 0.36)), 0, 0, 360,
+              cv::Scalar(255), -1, cv::LINE_AA);
+  cv::rectangle(mask,
+                cv::Rect(head.x - static_cast<int>(s * 0.08), head.y, static_cast<int>(s * 0.16),
+                         static_cast<int>(s * 0.4)),
+                cv::Scalar(255), -1);
+  cv::GaussianBlur(mask, mask, cv::Size(), 1.5);
+  return mask;
+}
+
+// The wax seal: a red blob with a wavy edge on parchment, a flat middle where the person is
+// pressed in.
+struct Seal {
+  cv::Size size;
+  cv::Point centre;
+  double flat, outer;
+};
+
+Seal seal_of(const DrawContext& context) {
+  const cv::Size size = size_of(efx::scenes::kWaxStampCanvas.at(context.preset));
+  return {size, {size.width / 2, size.height / 2}, size.width * 0.36, size.width * 0.45};
+}
+
+std::vector<cv::Point> seal_outline(const Seal& seal) {
+  std::vector<cv::Point> outline;
+  for (int i = 0; i < 360; ++i) {
+    const double a = i * CV_PI / 180;
+    const double r = seal.outer * (1 + 0.035 * std::sin(7 * a) + 0.02 * std::sin(13 * a + 1));
+    outline.emplace_back(seal.centre.x + static_cast<int>(r * std::cos(a)),
+                         seal.centre.y + static_cast<int>(r * std::sin(a)));
+  }
+  return outline;
+}
+
+cv::Mat wax_seal(const DrawContext& context) {
+  const Seal seal = seal_of(context);
+  cv::Mat scene = grained(seal.size, cv::Scalar(170, 215, 235), 6, 2, 11);
+  const std::vector<std::vector<cv::Point>> outline{seal_outline(seal)};
+  cv::fillPoly(scene, outline, cv::Scalar(40, 40, 150), cv::LINE_AA);
+  // A raised rim, lit from the top left.
+  for (int i = 0; i < 12; ++i) {
+    const double r = seal.flat + (seal.outer - seal.flat) * i / 12.0;
+    cv::circle(scene, seal.centre, static_cast<int>(r), cv::Scalar(55 + i * 3, 55 + i * 3, 175),
+               std::max(1, seal.size.width / 200), cv::LINE_AA);
+  }
+  cv::circle(scene, seal.centre, static_cast<int>(seal.flat), cv::Scalar(30, 30, 120),
+             std::max(1, seal.size.width / 150), cv::LINE_AA);
+  return scene;
+}
+
+// White where the scene stays in front: everything but the flat middle.
+cv::Mat wax_seal_mask(const DrawContext& context) {
+  const Seal seal = seal_of(context);
+  cv::Mat mask(seal.size, CV_8UC3, cv::Scalar::all(255));
+  cv::circle(mask, seal.centre, static_cast<int>(seal.flat), cv::Scalar::all(0), -1, cv::LINE_AA);
+  return mask;
+}
+
+// White where the scene comes back after the tint: the parchment around the seal.
+cv::Mat wax_seal_mask2(const DrawContext& context) {
+  const Seal seal = seal_of(context);
+  cv::Mat mask(seal.size, CV_8UC3, cv::Scalar::all(255));
+  const std::vector<std::vector<cv::Point>> outline{seal_outline(seal)};
+  cv::fillPoly(mask, outline, cv::Scalar::all(0), cv::LINE_AA);
+  return mask;
+}
+
+// Two dice on a wooden table; the photo lands on the big die's face, its piece on the small one.
+struct DiceFaces {
+  cv::Size size;
+  cv::Rect big, small;
+};
+
+DiceFaces dice_of(const DrawContext& context) {
+  using namespace efx::scenes;
+  const cv::Size size = size_of(kDicesCanvas.at(context.preset));
+  const double s = size.width / kDicesCanvas.hd.w;
+  const double side = kDicesBase * s;
+  const Piece piece = kDicesPiece.at(context.preset);
+  const cv::Point anchor = at(kDicesAnchor, s);
+  return {size, cv::Rect(anchor.x, anchor.y, static_cast<int>(side), static_cast<int>(side)),
+          cv::Rect(static_cast<int>(piece.to.x), static_cast<int>(piece.to.y),
+                   static_cast<int>(piece.from.w), static_cast<int>(piece.from.h))};
+}
+
+void die(cv::Mat& scene, cv::Rect face, int pips) {
+  const int depth = face.width / 6;
+  const std::vector<std::vector<cv::Point>> top{{face.tl(),
+                                                 {face.x + depth, face.y - depth},
+                                                 {face.br().x + depth, face.y - depth},
+                                                 {face.br().x, face.y}}};
+  const std::vector<std::vector<cv::Point>> side{{{face.br().x, face.y},
+                                                  {face.br().x + depth, face.y - depth},
+                                                  {face.br().x + depth, face.br().y - depth},
+                                                  face.br()}};
+  cv::fillPoly(scene, top, cv::Scalar(215, 220, 225), cv::LINE_AA);
+  cv::fillPoly(scene, side, cv::Scalar(160, 165, 170), cv::LINE_AA);
+  cv::rectangle(scene, face, cv::Scalar(245, 245, 245), -1, cv::LINE_AA);
+  const int r = std::max(2, face.width / 14);
+  static const cv::Point2d kSix[] = {{0.28, 0.25}, {0.28, 0.5}, {0.28, 0.75},
+                                     {0.72, 0.25}, {0.72, 0.5}, {0.72, 0.75}};
+  for (int i = 0; i < pips && i < 6; ++i) {
+    cv::circle(scene,
+               {face.x + static_cast<int>(kSix[i].x * face.width),
+                face.y + static_cast<int>(kSix[i].y * face.height)},
+               r, cv::Scalar(60, 60, 60), -1, cv::LINE_AA);
+  }
+}
+
+cv::Mat dice(const DrawContext& context) {
+  const DiceFaces faces = dice_of(context);
+  cv::Mat scene = grained(faces.size, cv::Scalar(40, 80, 130), 14, 1, 23);
+  // Wood grain: long horizontal streaks.
+  cv::Mat streaks = noise({faces.size.width / 16 + 1, faces.size.height}, 18, 0, 5);
+  cv::resize(streaks, streaks, faces.size, 0, 0, cv::INTER_LINEAR);
+  cv::Mat streaks3;
+  cv::merge(std::vector<cv::Mat>{streaks, streaks, streaks}, streaks3);
+  scene.convertTo(scene, CV_32FC3);
+  scene += streaks3;
+  scene.convertTo(scene, CV_8UC3);
+  die(scene, faces.small, 6);
+  die(scene, faces.big, 6);
+  return scene;
+}
+
+cv::Mat dice_mask(const DrawContext& context) {
+  const DiceFaces faces = dice_of(context);
+  cv::Mat mask(faces.size, CV_8UC3, cv::Scalar::all(255));
+  cv::rectangle(mask, faces.big, cv::Scalar::all(0), -1);
+  cv::rectangle(mask, faces.small, cv::Scalar::all(0), -1);
+  return mask;
+}
+
+// An arcade cabinet whose screen is a pale scanned glass.
+std::vector<cv::Point> screen_of(const DrawContext& context, cv::Size& size) {
+  using namespace efx::scenes;
+  size = size_of(kArcadeCanvas.at(context.preset));
+  const double s = size.width / kArcadeCanvas.hd.w;
+  return {at(kArcadeScreen.tl, s), at(kArcadeScreen.tr, s), at(kArcadeScreen.br, s),
+          at(kArcadeScreen.bl, s)};
+}
+
+cv::Mat arcade(const DrawContext& context) {
+  cv::Size size;
+  const std::vector<cv::Point> screen = screen_of(context, size);
+  cv::Mat scene(size, CV_8UC3, cv::Scalar(40, 20, 25));
+  const int w = size.width;
+  const int h = size.height;
+  // The cabinet: a body with neon edges and a control deck below the screen.
+  const std::vector<std::vector<cv::Point>> body{
+      {{w * 15 / 100, h * 8 / 100}, {w * 85 / 100, h * 8 / 100}, {w * 90 / 100, h}, {w / 10, h}}};
+  cv::fillPoly(scene, body, cv::Scalar(90, 30, 60), cv::LINE_AA);
+  cv::polylines(scene, body, true, cv::Scalar(255, 120, 255), std::max(2, w / 160), cv::LINE_AA);
+  cv::rectangle(scene, cv::Rect(w * 18 / 100, h * 11 / 100, w * 64 / 100, h * 12 / 100),
+                cv::Scalar(30, 200, 250), -1, cv::LINE_AA);
+  const std::vector<std::vector<cv::Point>> deck{{{w * 14 / 100, h * 73 / 100},
+                                                  {w * 86 / 100, h * 73 / 100},
+                                                  {w * 92 / 100, h * 86 / 100},
+                                                  {w * 8 / 100, h * 86 / 100}}};
+  cv::fillPoly(scene, deck, cv::Scalar(60, 20, 40), cv::LINE_AA);
+  for (int i = 0; i < 4; ++i) {
+    cv::circle(scene, {w * (55 + i * 8) / 100, h * 79 / 100}, w / 60,
+               cv::Scalar(60 + 60 * i, 80, 255 - 50 * i), -1, cv::LINE_AA);
+  }
+  cv::line(scene, {w * 30 / 100, h * 80 / 100}, {w * 30 / 100, h * 76 / 100},
+           cv::Scalar(200, 200, 200), std::max(2, w / 120), cv::LINE_AA);
+  // The glass: pale, with scan lines.
+  cv::Mat glass(size, CV_8UC3, cv::Scalar(235, 245, 240));
+  for (int y = 0; y < h; y += std::max(3, h / 300)) {
+    cv::line(glass, {0, y}, {w, y}, cv::Scalar(190, 200, 195), 1);
+  }
+  cv::Mat window(size, CV_8UC1, cv::Scalar(0));
+  cv::fillConvexPoly(window, screen, cv::Scalar(255), cv::LINE_AA);
+  glass.copyTo(scene, window);
+  cv::polylines(scene, std::vector<std::vector<cv::Point>>{screen}, true, cv::Scalar(20, 10, 10),
+                std::max(3, w / 90), cv::LINE_AA);
+  return scene;
+}
+
+cv::Mat arcade_mask(const DrawContext& context) {
+  cv::Size size;
+  const std::vector<cv::Point> screen = screen_of(context, size);
+  cv::Mat mask(size, CV_8UC3, cv::Scalar::all(255));
+  cv::fillConvexPoly(mask, screen, cv::Scalar::all(0), cv::LINE_AA);
+  return mask;
+}
+
+}  // namespace
+
+void add_frame_drawings(Drawings& drawings) {
+  drawings.add("gold_frame", gold_frame);
+  drawings.add("canvas_texture", canvas_texture);
+  drawings.add("silhouette", silhouette);
+  drawings.add("wax_seal", wax_seal);
+  drawings.add("wax_seal_mask", wax_seal_mask);
+  drawings.add("wax_seal_mask2", wax_seal_mask2);
+  drawings.add("dice", dice);
+  drawings.add("dice_mask", dice_mask);
+  drawings.add("arcade", arcade);
+  drawings.add("arcade_mask", arcade_mask);
+}
+
+}  // namespace host

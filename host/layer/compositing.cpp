@@ -1,0 +1,61 @@
+#include "host/layer/compositing.hpp"
+
+#include "host/pixels/blend.hpp"
+#include "host/pixels/geometry.hpp"
+#include "host/pixels/kinds.hpp"
+
+namespace host {
+
+using efx::Handle;
+
+void CvCompositing::blendTo(Handle src, Handle dst, Handle mask, efx::Rect area) {
+  const cv::Mat source = read(src);
+  const cv::Mat weights = read(mask);
+  cv::Rect r = pixel_rect(area);
+  const cv::Mat& target = read(dst);
+  // The top-left pixels of src and mask go to r, clipped to all three images.
+  r = r & cv::Rect(0, 0, target.cols, target.rows);
+  r.width = std::min({r.width, source.cols, weights.cols});
+  r.height = std::min({r.height, source.rows, weights.rows});
+  if (r.width <= 0 || r.height <= 0) {
+    return;
+  }
+  const cv::Rect corner(0, 0, r.width, r.height);
+  cv::Mat& w = weight(dst);
+  cv::Mat& out = const_cast<cv::Mat&>(read(dst));  // unshared by weight()
+  cv::Mat region = out(r);
+  cv::Mat laid = region.clone();
+  cv::Mat wr = w(r);
+  pixels::lay_weighted(pixels::like(source(corner), out), laid,
+                       pixels::as_kind(weights(corner), 1, CV_8U), wr);
+  laid.copyTo(region);
+}
+
+void CvCompositing::fill_gradient_rect(Handle img, efx::Colour first, efx::Colour second,
+                                       double angle, efx::Rect area) {
+  pixels::ramp(write(img), pixel_rect(area), first, second, finite(angle, "an angle"));
+}
+
+void CvCompositing::alpha_blend(Handle top, Handle bottom, Handle dst) {
+  const cv::Mat& under = read(bottom);
+  const cv::Mat layer = pixels::fitted(pixels::as_kind(read(top), 4, under.depth()), under.size());
+  const cv::Mat base = under.channels() == 4 ? pixels::as_kind(under, 3, under.depth()) : under;
+  cv::Mat out = pixels::over(layer, pixels::as_kind(base, 3, base.depth()));
+  put(dst, pixels::like(out, under));
+}
+
+void CvCompositing::tile(Handle src, Handle dst, efx::Size size, int mirror, int ring_only) {
+  const cv::Mat& source = read(src);
+  const cv::Size wanted = pixel_size(size);
+  const cv::Mat under = ring_only == 1 ? pixels::like(read(dst), source) : cv::Mat();
+  put(dst, pixels::repeat_tiles(source, wanted, mirror == 1, ring_only == 1, under));
+}
+
+void CvCompositing::multiply_f(Handle img, double factor, Handle dst) {
+  cv::Mat out;
+  const cv::Mat& source = read(img);
+  source.convertTo(out, source.type(), finite(factor, "a factor"));
+  put(dst, out);
+}
+
+}  // namespace host

@@ -1,0 +1,206 @@
+#include "host/layer/core.hpp"
+
+#include <opencv2/imgproc.hpp>
+
+#include "host/pixels/blend.hpp"
+#include "host/pixels/kinds.hpp"
+
+namespace host {
+
+using efx::Handle;
+
+bool CvCore::provides(efx::Optional /*op*/) const {
+  return true;
+}
+
+void CvCore::begin_progress(double fraction) {
+  if (progress() != nullptr) {
+    progress()->begin(finite(fraction, "a progress fraction"));
+  }
+}
+
+void CvCore::end_progress() {
+  if (progress() != nullptr) {
+    progress()->end();
+  }
+}
+
+Handle CvCore::load_as(std::string_view slot, int channels) {
+  const cv::Mat picture = slots().load(slot);
+  return add(pixels::as_kind(picture, channels, CV_8U), true);
+}
+
+Handle CvCore::load_image(std::string_view slot) {
+  return load_as(slot, 3);
+}
+Handle CvCore::load_image_alpha(std::string_view slot) {
+  return load_as(slot, 4);
+}
+Handle CvCore::load_image_bw(std::string_view slot) {
+  return load_as(slot, 1);
+}
+
+void CvCore::save_image(Handle img, std::string_view slot) {
+  const cv::Mat& picture = read(img);
+  cv::Mat stored;
+  if (picture.depth() == CV_8U) {
+    stored = picture.clone();
+  } else {
+    picture.convertTo(stored, CV_MAKETYPE(CV_8U, picture.channels()));
+  }
+  slots().store(slot, stored);
+}
+
+Handle CvCore::create_image(efx::Size size) {
+  return add(cv::Mat(pixel_size(size), CV_8UC3, cv::Scalar::all(0)));
+}
+
+Handle CvCore::clone_image(Handle img) {
+  return add(read(img));
+}
+
+void CvCore::del_image(Handle img) {
+  release(img);
+}
+
+double CvCore::get_w(Handle img) {
+  return read(img).cols;
+}
+double CvCore::get_h(Handle img) {
+  return read(img).rows;
+}
+
+void CvCore::resize(Handle src, Handle dst, efx::Size size) {
+  put(dst, pixels::fitted(read(src), pixel_size(size)).clone());
+}
+
+void CvCore::trim(Handle src, Handle dst, efx::Rect area) {
+  const cv::Mat& source = read(src);
+  const cv::Size size = pixel_size({area.w, area.h});
+  const cv::Point at = pixel_point({area.x, area.y});
+  cv::Mat out(size, source.type(), cv::Scalar::all(0));
+  const cv::Rect wanted(at, size);
+  const cv::Rect inside = wanted & cv::Rect(0, 0, source.cols, source.rows);
+  if (!inside.empty()) {
+    source(inside).copyTo(out(inside - at));
+  }
+  put(dst, out);
+}
+
+void CvCore::copyTo(Handle src, Handle dst, efx::Rect from, efx::Point to) {
+  const cv::Mat source = read(src);  // shares pixels: src may be dst
+  cv::Rect area = pixel_rect(from);
+  cv::Point at = pixel_point(to);
+  cv::Mat& target = write(dst);
+  // Clip to the source, then to the destination, moving both corners alike.
+  const cv::Rect in_source = area & cv::Rect(0, 0, source.cols, source.rows);
+  at += in_source.tl() - area.tl();
+  area = in_source;
+  const cv::Rect placed = cv::Rect(at, area.size()) & cv::Rect(0, 0, target.cols, target.rows);
+  if (placed.empty()) {
+    return;
+  }
+  const cv::Rect taken(area.tl() + (placed.tl() - at), placed.size());
+  const cv::Mat piece = pixels::like(source(taken), target).clone();
+  piece.copyTo(target(placed));
+}
+
+void CvCore::blend(Handle top, Handle base, Handle dst, efx::BlendMode mode) {
+  const cv::Mat& b = read(base);
+  const cv::Mat& t = read(top);
+  // The output takes the size of the operand that is also the destination, else the base's.
+  const cv::Mat& sized = dst == top ? t : b;
+  const cv::Mat base_fit = pixels::cropped_or_repeated(b, sized.size());
+  const cv::Mat top_fit = pixels::cropped_or_repeated(pixels::like(t, base_fit), sized.size());
+  put(dst, pixels::blend(top_fit, base_fit, mode));
+}
+
+void CvCore::blend_mask(Handle a, Handle b, Handle m, Handle dst) {
+  const cv::Mat& pa = read(a);
+  const cv::Mat& pb = read(b);
+  const cv::Mat& pm = read(m);
+  const cv::Mat& sized = dst == b ? pb : dst == m ? pm : pa;
+  const cv::Mat& kind = dst == b ? pb : pa;
+  const cv::Mat fa = pixels::fitted(pixels::like(pa, kind), sized.size());
+  const cv::Mat fb = pixels::fitted(pixels::like(pb, kind), sized.size());
+  const int mask_channels = pm.channels() == kind.channels() ? pm.channels() : 1;
+  const cv::Mat fm = pixels::fitted(pixels::as_kind(pm, mask_channels, pm.depth()), sized.size());
+  put(dst, pixels::mix(fa, fb, fm));
+}
+
+void CvCore::fill(Handle img, efx::Colour colour) {
+  cv::Mat& picture = write(img);
+  const double scale = pixels::unit_of(picture) / 255;
+  const cv::Scalar value(finite(colour.b, "a colour") * scale, finite(colour.g, "a colour") * scale,
+                         finite(colour.r, "a colour") * scale);
+  if (picture.channels() == 4) {
+    std::vector<cv::Mat> planes;
+    cv::split(picture, planes);
+    for (int c = 0; c < 3; ++c) {
+      planes[c].setTo(value[c]);
+    }
+    cv::merge(planes, picture);
+    return;
+  }
+  picture.setTo(value);
+}
+
+void CvCore::convert_to_float(Handle src, Handle dst, double scale) {
+  cv::Mat out;
+  read(src).convertTo(out, CV_MAKETYPE(CV_32F, read(src).channels()), finite(scale, "a scale"));
+  put(dst, out);
+}
+
+void CvCore::convert_to_char(Handle src, Handle dst, double scale) {
+  cv::Mat out;
+  read(src).convertTo(out, CV_MAKETYPE(CV_8U, read(src).channels()), finite(scale, "a scale"));
+  put(dst, out);
+}
+
+void CvCore::convert(Handle src, Handle dst, int channels) {
+  const cv::Mat& source = read(src);
+  put(dst, pixels::as_kind(source, channels, source.depth()).clone());
+}
+
+void CvCore::convert_rgb_to_bw(Handle src, Handle dst) {
+  convert(src, dst, 1);
+}
+void CvCore::convert_bw_to_rgb(Handle src, Handle dst) {
+  convert(src, dst, 3);
+}
+void CvCore::convert_rgb_to_rgba(Handle src, Handle dst) {
+  convert(src, dst, 4);
+}
+void CvCore::convert_rgba_to_rgb(Handle src, Handle dst) {
+  convert(src, dst, 3);
+}
+
+void CvCore::setTo_channel(Handle dst, Handle src, int dst_ch, int src_ch) {
+  const cv::Mat source = read(src);
+  cv::Mat& target = write(dst);
+  if (src_ch < 0 || src_ch >= source.channels() || dst_ch < 0 || dst_ch >= target.channels()) {
+    throw efx::Error("channel " + std::to_string(src_ch) + " into channel " +
+                     std::to_string(dst_ch) + " does not exist in these images");
+  }
+  cv::Mat plane;
+  cv::extractChannel(source, plane, src_ch);
+  plane = pixels::fitted(plane, target.size());
+  if (plane.depth() != target.depth()) {
+    plane.convertTo(plane, target.depth());
+  }
+  cv::insertChannel(plane, target, dst_ch);
+}
+
+void CvCore::absdiff(Handle img, double value, Handle dst) {
+  const cv::Mat& source = read(img);
+  cv::Mat out;
+  const double v = finite(value, "an absdiff value");
+  cv::Scalar scalar = cv::Scalar::all(v);
+  if (source.channels() == 4) {
+    scalar[3] = 0;
+  }
+  cv::absdiff(source, scalar, out);
+  put(dst, out);
+}
+
+}  // namespace host

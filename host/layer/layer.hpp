@@ -1,0 +1,32 @@
+// The reference image layer: every operation of the library's layer, on OpenCV.
+#pragma once
+
+#include "efx/image_layer/image_layer.hpp"
+#include "host/layer/compositing.hpp"
+#include "host/layer/core.hpp"
+#include "host/layer/geometry.hpp"
+#include "host/layer/smoothing.hpp"
+#include "host/layer/tone.hpp"
+
+namespace host {
+
+class Layer : public efx::ImageLayer,
+              public CvCore,
+              public CvCompositing,
+              public CvGeometry,
+              public CvTone,
+              public CvSmoothing,
+              public CvSketch,
+              public CvRelief {
+ public:
+  using LayerState::bytes_held;
+  using LayerState::connect;
+  using LayerState::held;
+  using LayerState::owned_held;
+  using LayerState::read;
+  using LayerState::release_all;
+  using LayerState::release_loaded_before;
+  using LayerState::set_frame;
+};
+
+}  // namespace host

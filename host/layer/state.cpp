@@ -1,0 +1,136 @@
+#include "host/layer/state.hpp"
+
+#include <cmath>
+#include <string>
+
+namespace host {
+
+LayerState::Entry& LayerState::entry(efx::Handle handle) {
+  auto it = images_.find(handle.id);
+  if (it == images_.end()) {
+    throw efx::Error("image " + std::to_string(handle.id) + " is not held by the layer");
+  }
+  return it->second;
+}
+
+const cv::Mat& LayerState::read(efx::Handle handle) const {
+  auto it = images_.find(handle.id);
+  if (it == images_.end()) {
+    throw efx::Error("image " + std::to_string(handle.id) + " is not held by the layer");
+  }
+  return it->second.picture;
+}
+
+void LayerState::put(efx::Handle handle, cv::Mat picture) {
+  Entry& held = entry(handle);
+  held.picture = std::move(picture);
+  held.weight.release();
+}
+
+cv::Mat& LayerState::write(efx::Handle handle) {
+  Entry& held = entry(handle);
+  // Loads and clones share pixels until one side writes.
+  if (held.picture.u != nullptr && held.picture.u->refcount > 1) {
+    held.picture = held.picture.clone();
+  }
+  held.weight.release();
+  return held.picture;
+}
+
+cv::Mat& LayerState::weight(efx::Handle handle) {
+  Entry& held = entry(handle);
+  if (held.weight.size() != held.picture.size()) {
+    held.weight = cv::Mat::zeros(held.picture.size(), CV_32FC1);
+  }
+  if (held.picture.u != nullptr && held.picture.u->refcount > 1) {
+    held.picture = held.picture.clone();
+  }
+  return held.weight;
+}
+
+efx::Handle LayerState::add(cv::Mat picture, bool loaded) {
+  const efx::Handle handle{next_++};
+  images_.emplace(handle.id, Entry{std::move(picture), {}, loaded, frame_});
+  return handle;
+}
+
+void LayerState::release(efx::Handle handle) {
+  images_.erase(handle.id);
+}
+
+void LayerState::release_loaded_before(int frame) {
+  std::erase_if(images_,
+                [&](const auto& item) { return item.second.loaded && item.second.frame < frame; });
+}
+
+void LayerState::release_all() {
+  images_.clear();
+}
+
+std::size_t LayerState::owned_held() const {
+  std::size_t owned = 0;
+  for (const auto& [id, held] : images_) {
+    owned += held.loaded ? 0 : 1;
+  }
+  return owned;
+}
+
+std::size_t LayerState::bytes_held() const {
+  std::size_t bytes = 0;
+  for (const auto& [id, held] : images_) {
+    bytes += held.picture.total() * held.picture.elemSize();
+  }
+  return bytes;
+}
+
+SlotProvider& LayerState::slots() const {
+  if (slots_ == nullptr) {
+    throw efx::Error("the layer has no slots to load from");
+  }
+  return *slots_;
+}
+
+double finite(double value, const char* what) {
+  if (!std::isfinite(value)) {
+    throw efx::Error(std::string(what) + " is not a finite number");
+  }
+  return value;
+}
+
+namespace {
+
+constexpr double kMostPixels = 268435456.0;  // 2^28
+
+int whole(double value, const char* what) {
+  finite(value, what);
+  if (std::abs(value) > kMostPixels) {
+    throw efx::Error(std::string(what) + " of " + std::to_string(value) + " pixels is too large");
+  }
+  return static_cast<int>(std::lround(value));
+}
+
+}  // namespace
+
+cv::Size pixel_size(efx::Size size) {
+  const int w = std::max(1, whole(size.w, "a width"));
+  const int h = std::max(1, whole(size.h, "a height"));
+  if (static_cast<double>(w) * h > kMostPixels) {
+    throw efx::Error("an image of " + std::to_string(w) + " x " + std::to_string(h) +
+                     " pixels is beyond 2^28 pixels");
+  }
+  return {w, h};
+}
+
+cv::Rect pixel_rect(efx::Rect rect) {
+  const int x0 = whole(rect.x, "a position");
+  const int y0 = whole(rect.y, "a position");
+  const int x1 = whole(rect.x + rect.w, "a width");
+  const int y1 = whole(rect.y + rect.h, "a height");
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+cv::Point pixel_point(efx::Point point) {
+  return {whole(point.x, "a position"), whole(point.y, "a position")};
+}
+
+}  // namespace host

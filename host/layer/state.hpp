@@ -1,0 +1,92 @@
+// What every part of the reference layer shares: the images held under their handles, the host's
+// slots and progress, and the rounding and checks that turn the library's numbers into pixels.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <opencv2/core.hpp>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "efx/image_layer/error.hpp"
+#include "efx/image_layer/types.hpp"
+
+namespace host {
+
+// The host's side of slots and progress, which the runner provides.
+class SlotProvider {
+ public:
+  virtual ~SlotProvider() = default;
+  // The slot's picture; an `efx::Error` that names a missing slot.
+  virtual cv::Mat load(std::string_view slot) = 0;
+  virtual void store(std::string_view slot, const cv::Mat& picture) = 0;
+};
+
+class ProgressSink {
+ public:
+  virtual ~ProgressSink() = default;
+  virtual void begin(double fraction) = 0;
+  virtual void end() = 0;
+};
+
+class LayerState {
+ public:
+  virtual ~LayerState() = default;
+
+  void connect(SlotProvider* slots, ProgressSink* progress) {
+    slots_ = slots;
+    progress_ = progress;
+  }
+
+  // The picture of a handle, for reading. An unknown handle is an `efx::Error`.
+  const cv::Mat& read(efx::Handle handle) const;
+  // Replaces the picture of a handle (a new handle's or an existing one's).
+  void put(efx::Handle handle, cv::Mat picture);
+  // The picture of a held handle for writing in place: unshared first.
+  cv::Mat& write(efx::Handle handle);
+  // The weight laid by `blendTo` since the last other write; created at zero.
+  cv::Mat& weight(efx::Handle handle);
+  efx::Handle add(cv::Mat picture, bool loaded = false);
+  void release(efx::Handle handle);
+
+  // Handles still held, and the loaded ones among them.
+  std::size_t held() const { return images_.size(); }
+  // Held images that were created or cloned, not loaded: those the library owns.
+  std::size_t owned_held() const;
+  // Loads are tagged with the current frame; `release_loaded_before` reclaims the loaded images
+  // of finished frames, `release_all` every image (after a run).
+  void set_frame(int frame) { frame_ = frame; }
+  void release_loaded_before(int frame);
+  void release_all();
+  // Total bytes of the pixels held.
+  std::size_t bytes_held() const;
+
+ protected:
+  SlotProvider& slots() const;
+  ProgressSink* progress() const { return progress_; }
+
+ private:
+  struct Entry {
+    cv::Mat picture;
+    cv::Mat weight;
+    bool loaded = false;
+    int frame = 0;
+  };
+  Entry& entry(efx::Handle handle);
+  std::unordered_map<std::int64_t, Entry> images_;
+  std::int64_t next_ = 1;
+  int frame_ = 0;
+  SlotProvider* slots_ = nullptr;
+  ProgressSink* progress_ = nullptr;
+};
+
+// A finite number, or an `efx::Error` that names what it was for.
+double finite(double value, const char* what);
+// A size in whole pixels: rounded, at least 1, at most 2^28 pixels in all.
+cv::Size pixel_size(efx::Size size);
+// A rectangle in whole pixels: its edges rounded, so that rectangles that abut still abut.
+cv::Rect pixel_rect(efx::Rect rect);
+cv::Point pixel_point(efx::Point point);
+
+}  // namespace host

@@ -1,0 +1,42 @@
+#include "host/layer/tone.hpp"
+
+#include "host/pixels/kinds.hpp"
+#include "host/pixels/tone.hpp"
+
+namespace host {
+
+using efx::Handle;
+
+void CvTone::threshold(Handle src, Handle dst, int type, double level) {
+  put(dst, pixels::threshold_grey(read(src), type, finite(level, "a threshold")));
+}
+
+void CvTone::togray(Handle src, Handle dst) {
+  const cv::Mat& source = read(src);
+  put(dst, pixels::as_kind(pixels::luminance(source), 3, source.depth()));
+}
+
+void CvTone::replace_colors_by_means(Handle regions, Handle img, Handle dst) {
+  const cv::Mat& picture = read(img);
+  put(dst, pixels::means_by_region(pixels::fitted(read(regions), picture.size()), picture));
+}
+
+void CvSketch::sketch_bw(Handle src, Handle dst, double size, double amplitude) {
+  put(dst, pixels::pencil(read(src), finite(size, "a size"), finite(amplitude, "an amplitude")));
+}
+
+void CvRelief::light_relief(Handle src, Handle dst, double ambient, double specular_lightness,
+                            double specular_size, double light_smoothness, double darkness,
+                            double xl, double yl, double zl) {
+  pixels::Light light;
+  light.ambient = finite(ambient, "an ambient light");
+  light.specular_lightness = finite(specular_lightness, "a specular lightness");
+  light.specular_size = finite(specular_size, "a specular size");
+  light.smoothness = finite(light_smoothness, "a light smoothness");
+  light.darkness = finite(darkness, "a darkness");
+  light.at = {finite(xl, "a light position"), finite(yl, "a light position"),
+              finite(zl, "a light position")};
+  put(dst, pixels::lit_relief(read(src), light));
+}
+
+}  // namespace host

@@ -1,0 +1,89 @@
+#include "host/pixels/kinds.hpp"
+
+#include <opencv2/imgproc.hpp>
+
+namespace host::pixels {
+
+namespace {
+
+cv::Mat with_channels(const cv::Mat& m, int channels) {
+  if (m.channels() == channels) {
+    return m;
+  }
+  cv::Mat out;
+  const double opaque = m.depth() == CV_8U ? 255.0 : 255.0;
+  switch (m.channels() * 10 + channels) {
+    case 13:
+      cv::cvtColor(m, out, cv::COLOR_GRAY2BGR);
+      return out;
+    case 14:
+      cv::cvtColor(m, out, cv::COLOR_GRAY2BGRA);
+      break;
+    case 31:
+      cv::cvtColor(m, out, cv::COLOR_BGR2GRAY);
+      return out;
+    case 34:
+      cv::cvtColor(m, out, cv::COLOR_BGR2BGRA);
+      break;
+    case 41:
+      cv::cvtColor(m, out, cv::COLOR_BGRA2GRAY);
+      return out;
+    case 43:
+      cv::cvtColor(m, out, cv::COLOR_BGRA2BGR);
+      return out;
+    default: {
+      // Two channels or another odd count: take the first as grey.
+      cv::Mat first;
+      cv::extractChannel(m, first, 0);
+      return with_channels(first, channels);
+    }
+  }
+  // An added alpha is opaque at 255, in float pictures as well.
+  cv::Mat alpha(out.size(), CV_MAKETYPE(out.depth(), 1), cv::Scalar(opaque));
+  cv::insertChannel(alpha, out, 3);
+  return out;
+}
+
+}  // namespace
+
+cv::Mat as_kind(const cv::Mat& m, int channels, int depth) {
+  cv::Mat out = m;
+  if (out.depth() != CV_8U && out.depth() != CV_32F) {
+    out.convertTo(out, CV_32F);
+  }
+  out = with_channels(out, channels);
+  if (out.depth() != depth) {
+    cv::Mat converted;
+    out.convertTo(converted, depth);
+    out = converted;
+  }
+  return out;
+}
+
+cv::Mat fitted(const cv::Mat& m, cv::Size size) {
+  if (m.size() == size) {
+    return m;
+  }
+  cv::Mat out;
+  const bool shrinks = size.width <= m.cols && size.height <= m.rows;
+  cv::resize(m, out, size, 0, 0, shrinks ? cv::INTER_AREA : cv::INTER_LINEAR);
+  return out;
+}
+
+cv::Mat cropped_or_repeated(const cv::Mat& m, cv::Size size) {
+  if (m.size() == size) {
+    return m;
+  }
+  if (m.cols >= size.width && m.rows >= size.height) {
+    return m(cv::Rect(0, 0, size.width, size.height));
+  }
+  cv::Mat repeated;
+  cv::repeat(m, (size.height + m.rows - 1) / m.rows, (size.width + m.cols - 1) / m.cols, repeated);
+  return repeated(cv::Rect(0, 0, size.width, size.height));
+}
+
+cv::Mat luminance(const cv::Mat& m) {
+  return with_channels(m, 1);
+}
+
+}  // namespace host::pixels

@@ -1,0 +1,28 @@
+// Kinds of pictures: channel counts and depths, and the conversions between them.
+#pragma once
+
+#include <opencv2/core.hpp>
+
+namespace host::pixels {
+
+// `m` with `channels` channels (1, 3 or 4) of depth CV_8U or CV_32F. Grey comes from the
+// luminance, grey goes to colour by repetition, an added alpha is 255 at any depth.
+cv::Mat as_kind(const cv::Mat& m, int channels, int depth);
+inline cv::Mat like(const cv::Mat& m, const cv::Mat& kind) {
+  return as_kind(m, kind.channels(), kind.depth());
+}
+// The full-scale value of a depth: 255 for 8-bit, 1 for float.
+inline double unit_of_depth(int depth) {
+  return depth == CV_8U ? 255.0 : 1.0;
+}
+inline double unit_of(const cv::Mat& m) {
+  return unit_of_depth(m.depth());
+}
+// `m` scaled (by area when shrinking) to exactly `size`.
+cv::Mat fitted(const cv::Mat& m, cv::Size size);
+// `m` cut from its top-left corner, or repeated, to exactly `size`.
+cv::Mat cropped_or_repeated(const cv::Mat& m, cv::Size size);
+// Luminance, one channel of the same depth.
+cv::Mat luminance(const cv::Mat& m);
+
+}  // namespace host::pixels

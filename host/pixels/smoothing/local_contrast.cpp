@@ -1,0 +1,84 @@
+#include "host/pixels/smoothing/local_contrast.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <opencv2/imgproc.hpp>
+
+#include "host/pixels/blend.hpp"
+#include "host/pixels/kinds.hpp"
+#include "host/pixels/smoothing/blur.hpp"
+
+namespace host::pixels {
+
+namespace {
+
+double in_pixels(double smoothness, cv::Size size) {
+  return smoothness < 1 ? smoothness * std::max(size.width, size.height) : smoothness;
+}
+
+}  // namespace
+
+cv::Mat normalise_locally(const cv::Mat& img, const LocalNormalisation& s) {
+  cv::Mat f;
+  img.convertTo(f, CV_32F);
+  const int r = std::clamp(static_cast<int>(std::lround(s.radius)), 1, 512);
+  // Local extremes on a picture shrunk so that the neighbourhood spans about 8 pixels: the
+  // extremes are smoothed afterwards, so detail finer than that is not needed.
+  const double shrink = std::min(1.0, 8.0 / r);
+  cv::Mat small;
+  cv::resize(f, small, cv::Size(), shrink, shrink, cv::INTER_AREA);
+  const int rs = std::max(1, static_cast<int>(std::lround(r * shrink)));
+  const cv::Mat element =
+      cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * rs + 1, 2 * rs + 1));
+  cv::Mat lo, hi;
+  cv::erode(small, lo, element);
+  cv::dilate(small, hi, element);
+  const double ns = in_pixels(s.neigh_smooth, img.size()) * shrink;
+  lo = gaussian(lo, ns);
+  hi = gaussian(hi, ns);
+  cv::resize(lo, lo, img.size(), 0, 0, cv::INTER_LINEAR);
+  cv::resize(hi, hi, img.size(), 0, 0, cv::INTER_LINEAR);
+  const cv::Mat mean = gaussian(f, in_pixels(s.avg_smooth, img.size()));
+  cv::Mat out(f.size(), f.type());
+  const int n = f.cols * f.channels();
+  const float target = static_cast<float>(s.max - s.min);
+  const float amplitude = static_cast<float>(s.amplitude);
+  cv::parallel_for_(cv::Range(0, f.rows), [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+      const float* v = f.ptr<float>(y);
+      const float* a = lo.ptr<float>(y);
+      const float* b = hi.ptr<float>(y);
+      const float* m = mean.ptr<float>(y);
+      float* o = out.ptr<float>(y);
+      for (int i = 0; i < n; ++i) {
+        // A floor on the range keeps flat areas from turning into noise.
+        const float range = std::max(b[i] - a[i], 24.0f);
+        const float centre =
+            static_cast<float>(s.min) + target * std::clamp((m[i] - a[i]) / range, 0.0f, 1.0f);
+        const float stretched = centre + (v[i] - m[i]) * target / range;
+        float value = v[i] + amplitude * (stretched - v[i]);
+        if (s.cut) {
+          value = std::clamp(value, static_cast<float>(s.min), static_cast<float>(s.max));
+        }
+        o[i] = value;
+      }
+    }
+  });
+  cv::Mat result;
+  out.convertTo(result, img.type());
+  return result;
+}
+
+cv::Mat glow(const cv::Mat& sharp, const cv::Mat& blurred, double smoothness) {
+  const cv::Mat screened = blend(blurred, sharp, efx::BlendMode::Screen);
+  cv::Mat difference;
+  cv::absdiff(luminance(sharp), luminance(blurred), difference);
+  cv::Mat weight;
+  const double reach = (4 + 252 * std::clamp(smoothness, 0.0, 1.0)) * unit_of(sharp) / 255;
+  difference.convertTo(weight, CV_32F, -1.0 / reach, 1.0);
+  cv::max(weight, 0, weight);
+  weight.convertTo(weight, CV_8U, 255);
+  return mix(sharp, screened, weight);
+}
+
+}  // namespace host::pixels

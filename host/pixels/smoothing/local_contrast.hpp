@@ -1,0 +1,24 @@
+// Local normalisation of contrast and the glow of a blurred copy.
+#pragma once
+
+#include <opencv2/core.hpp>
+
+namespace host::pixels {
+
+struct LocalNormalisation {
+  double amplitude = 1;     // 0 keeps the picture, 1 the full stretch
+  double radius = 8;        // neighbourhood, pixels
+  double neigh_smooth = 4;  // smoothing of the local extremes; below 1 a fraction of the side
+  double avg_smooth = 4;    // smoothing of the local mean; likewise
+  bool cut = true;          // clip to min..max
+  double min = 0, max = 255;
+};
+
+// Each channel of an 8-bit picture stretched about its local mean by the local range.
+cv::Mat normalise_locally(const cv::Mat& img, const LocalNormalisation& settings);
+
+// Screen of the blurred copy over the sharp picture, fading out where they differ by more than
+// about 4 + 252 * `smoothness` levels.
+cv::Mat glow(const cv::Mat& sharp, const cv::Mat& blurred, double smoothness);
+
+}  // namespace host::pixels

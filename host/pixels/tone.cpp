@@ -1,0 +1,135 @@
+#include "host/pixels/tone.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <opencv2/imgproc.hpp>
+#include <vector>
+
+#include "host/pixels/kinds.hpp"
+#include "host/pixels/smoothing/blur.hpp"
+
+namespace host::pixels {
+
+cv::Mat threshold_grey(const cv::Mat& src, int type, double level) {
+  const cv::Mat grey = as_kind(src, 1, src.depth());
+  const double top = unit_of(src);
+  const double at = level * top / 255;
+  static constexpr int kTypes[] = {cv::THRESH_BINARY, cv::THRESH_BINARY_INV, cv::THRESH_TRUNC,
+                                   cv::THRESH_TOZERO, cv::THRESH_TOZERO_INV};
+  cv::Mat out;
+  cv::threshold(grey, out, at, top, kTypes[std::clamp(type, 0, 4)]);
+  return out;
+}
+
+cv::Mat means_by_region(const cv::Mat& regions, const cv::Mat& img) {
+  const cv::Mat grey = as_kind(regions, 1, CV_8U);
+  const cv::Mat white = grey > 127;
+  const cv::Mat black = grey <= 127;
+  cv::Mat labels_white, labels_black;
+  const int n_white = cv::connectedComponents(white, labels_white, 8, CV_32S);
+  const int n_black = cv::connectedComponents(black, labels_black, 8, CV_32S);
+  const int channels = img.channels();
+  cv::Mat f;
+  img.convertTo(f, CV_64F);
+  // One label space: white regions first, then black ones; label 0 of each is its background.
+  const int count = n_white + n_black;
+  std::vector<double> sums(static_cast<std::size_t>(count) * channels, 0.0);
+  std::vector<double> pixels(count, 0.0);
+  cv::Mat label(img.size(), CV_32S);
+  for (int y = 0; y < img.rows; ++y) {
+    const int* lw = labels_white.ptr<int>(y);
+    const int* lb = labels_black.ptr<int>(y);
+    const uchar* w = white.ptr<uchar>(y);
+    int* l = label.ptr<int>(y);
+    const double* v = f.ptr<double>(y);
+    for (int x = 0; x < img.cols; ++x) {
+      l[x] = w[x] != 0 ? lw[x] : n_white + lb[x];
+      pixels[l[x]] += 1;
+      for (int c = 0; c < channels; ++c) {
+        sums[static_cast<std::size_t>(l[x]) * channels + c] += v[x * channels + c];
+      }
+    }
+  }
+  cv::Mat out(img.size(), CV_MAKETYPE(CV_64F, channels));
+  for (int y = 0; y < img.rows; ++y) {
+    const int* l = label.ptr<int>(y);
+    double* o = out.ptr<double>(y);
+    for (int x = 0; x < img.cols; ++x) {
+      for (int c = 0; c < channels; ++c) {
+        o[x * channels + c] = sums[static_cast<std::size_t>(l[x]) * channels + c] / pixels[l[x]];
+      }
+    }
+  }
+  cv::Mat result;
+  out.convertTo(result, img.type());
+  return result;
+}
+
+cv::Mat pencil(const cv::Mat& src, double size, double amplitude) {
+  cv::Mat grey;
+  as_kind(src, 1, CV_32F).convertTo(grey, CV_32F, 1.0 / unit_of(src));
+  const cv::Mat negative = 1.0 - grey;
+  const cv::Mat blurred = gaussian(negative, std::max(size, 0.5));
+  cv::Mat sketch(grey.size(), CV_32F);
+  const float power = static_cast<float>(std::max(amplitude, 0.05));
+  for (int y = 0; y < grey.rows; ++y) {
+    const float* g = grey.ptr<float>(y);
+    const float* b = blurred.ptr<float>(y);
+    float* s = sketch.ptr<float>(y);
+    for (int x = 0; x < grey.cols; ++x) {
+      const float dodged = std::min(1.0f, g[x] / std::max(1e-3f, 1 - b[x]));
+      s[x] = std::pow(dodged, power);
+    }
+  }
+  cv::Mat out;
+  sketch.convertTo(out, CV_8U, 255);
+  return as_kind(out, 3, CV_8U);
+}
+
+cv::Mat lit_relief(const cv::Mat& src, const Light& light) {
+  cv::Mat height;
+  as_kind(src, 1, CV_32F).convertTo(height, CV_32F, 1.0 / unit_of(src));
+  height = gaussian(height, std::max(0.0, light.smoothness * 2));
+  cv::Mat gx, gy;
+  cv::Sobel(height, gx, CV_32F, 1, 0, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
+  cv::Sobel(height, gy, CV_32F, 0, 1, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
+  // Heights span a few dozen pixels for the full tone range, so that relief shows.
+  const float relief = 40.0f;
+  const float side = static_cast<float>(std::max(src.cols, src.rows));
+  const cv::Point3f lamp(static_cast<float>(light.at.x * src.cols),
+                         static_cast<float>(light.at.y * src.rows),
+                         static_cast<float>(light.at.z) * side);
+  const float shininess =
+      2.0f + 200.0f * static_cast<float>(1 - std::clamp(light.specular_size, 0.0, 1.0));
+  cv::Mat colour;
+  as_kind(src, 3, CV_32F).convertTo(colour, CV_32F, 1.0 / unit_of(src));
+  cv::Mat out(src.size(), CV_32FC3);
+  cv::parallel_for_(cv::Range(0, src.rows), [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+      const float* dx = gx.ptr<float>(y);
+      const float* dy = gy.ptr<float>(y);
+      const float* h = height.ptr<float>(y);
+      const cv::Vec3f* c = colour.ptr<cv::Vec3f>(y);
+      cv::Vec3f* o = out.ptr<cv::Vec3f>(y);
+      for (int x = 0; x < src.cols; ++x) {
+        cv::Vec3f n(-dx[x] * relief, -dy[x] * relief, 1);
+        n /= cv::norm(n);
+        cv::Vec3f l(lamp.x - x, lamp.y - y, lamp.z - h[x] * relief);
+        l /= cv::norm(l);
+        const float diffuse = std::max(0.0f, n.dot(l));
+        cv::Vec3f half = l + cv::Vec3f(0, 0, 1);
+        half /= cv::norm(half);
+        const float spec = static_cast<float>(light.specular_lightness) *
+                           std::pow(std::max(0.0f, n.dot(half)), shininess);
+        const float shade = static_cast<float>(light.ambient) + diffuse -
+                            static_cast<float>(light.darkness) * (1 - diffuse);
+        o[x] = c[x] * std::max(0.0f, shade) + cv::Vec3f(spec, spec, spec);
+      }
+    }
+  });
+  cv::Mat result;
+  out.convertTo(result, CV_MAKETYPE(src.depth(), 3), unit_of(src));
+  return as_kind(result, src.channels() == 4 ? 4 : 3, src.depth());
+}
+
+}  // namespace host::pixels

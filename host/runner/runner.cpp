@@ -1,0 +1,137 @@
+#include "host/runner/runner.hpp"
+
+#include <opencv2/core.hpp>
+
+namespace host {
+
+Runner::Runner() : Runner(std::make_unique<Layer>()) {}
+
+Runner::Runner(std::unique_ptr<Layer> layer)
+    : layer_(std::move(layer)), table_(efx::effect_table()) {
+  layer_->connect(this, &progress_);
+}
+
+Runner::~Runner() {
+  layer_->connect(nullptr, nullptr);
+}
+
+void Runner::set_slot(const std::string& name, cv::Mat picture) {
+  streams_.erase(name);
+  pictures_[name] = std::move(picture);
+}
+
+void Runner::set_slot(const std::string& name, std::shared_ptr<FrameStream> frames) {
+  pictures_.erase(name);
+  streams_[name] = std::move(frames);
+}
+
+void Runner::clear_slots() {
+  pictures_.clear();
+  streams_.clear();
+  stored_.clear();
+}
+
+std::set<std::string> Runner::unread_slots() const {
+  std::set<std::string> unread;
+  for (const auto& [name, picture] : pictures_) {
+    if (!loaded_.contains(name)) {
+      unread.insert(name);
+    }
+  }
+  for (const auto& [name, stream] : streams_) {
+    if (!loaded_.contains(name)) {
+      unread.insert(name);
+    }
+  }
+  return unread;
+}
+
+cv::Mat Runner::load(std::string_view slot) {
+  loaded_.emplace(slot);
+  // In a video the loaded images of finished frames are reclaimed before the next frame's.
+  if (reclaim_frames_ && loaded_frame_ < frame_) {
+    layer_->release_loaded_before(frame_);
+    loaded_frame_ = frame_;
+  }
+  if (auto it = streams_.find(slot); it != streams_.end()) {
+    return it->second->frame(frame_);
+  }
+  if (auto it = pictures_.find(slot); it != pictures_.end()) {
+    return it->second;
+  }
+  throw efx::Error("slot '" + std::string(slot) + "' is not provided");
+}
+
+void Runner::store(std::string_view slot, const cv::Mat& picture) {
+  peak_bytes_ = std::max(peak_bytes_, layer_->bytes_held());
+  if (slot == "result" || slot == "output") {
+    if (sink_ != nullptr) {
+      (*sink_)(picture);
+    }
+    ++frame_;
+    layer_->set_frame(frame_);
+    return;
+  }
+  stored_[std::string(slot)] = picture;
+}
+
+int Runner::frame_count() const {
+  int count = 0;
+  for (const auto& [name, stream] : streams_) {
+    count = std::max(count, stream->count());
+  }
+  return count;
+}
+
+void Runner::call(const efx::Effect& effect) {
+  efx::Run run(*layer_, params_);
+  try {
+    effect.run(run);
+    left_held_ = std::max(left_held_, layer_->owned_held());
+  } catch (const cv::Exception& error) {
+    throw efx::Error("image operation failed: " + error.msg);
+  }
+}
+
+void Runner::run(std::string_view name, const ResultSink& sink) {
+  const efx::Effect& effect = table_.at(name);
+  sink_ = &sink;
+  frame_ = 0;
+  loaded_frame_ = 0;
+  layer_->set_frame(0);
+  peak_bytes_ = 0;
+  left_held_ = 0;
+  loaded_.clear();
+  stored_.clear();
+  progress_.reset();
+  params_.forget_reads();
+  struct Reclaim {
+    Runner& runner;
+    ~Reclaim() {
+      runner.reclaim_frames_ = false;
+      runner.layer_->release_all();
+      runner.sink_ = nullptr;
+    }
+  } reclaim{*this};
+  const int frames = frame_count();
+  if (frames == 0) {
+    call(effect);
+    return;
+  }
+  if (effect.calls == efx::Calls::frame_loop) {
+    params_.set("frames", static_cast<double>(frames));
+    reclaim_frames_ = true;
+    call(effect);
+    return;
+  }
+  // An effect that takes one picture a call runs once a frame.
+  for (int frame = 0; frame < frames; ++frame) {
+    frame_ = frame;
+    layer_->set_frame(frame);
+    call(effect);
+    layer_->release_all();
+    progress_.reset();
+  }
+}
+
+}  // namespace host

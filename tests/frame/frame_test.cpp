@@ -1,0 +1,216 @@
+// The frame's helpers and the effects beside them, through pixels on the real host.
+#include <gtest/gtest.h>
+
+#include <opencv2/imgproc.hpp>
+
+#include "efx/frame/asset.hpp"
+#include "efx/frame/placement.hpp"
+#include "efx/frame/text.hpp"
+#include "tests/support/fixture.hpp"
+
+namespace {
+
+using efx::Point;
+using efx::Size;
+
+TEST(Split, PiecesBetweenSeparators) {
+  const struct {
+    std::string text;
+    std::vector<std::string> pieces;
+  } cases[] = {
+      {"a,,b", {"a", "", "b"}}, {"", {""}}, {"a,", {"a", ""}}, {"abc", {"abc"}}, {",", {"", ""}}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(efx::split(c.text, ','), c.pieces) << c.text;
+  }
+  EXPECT_EQ(efx::split("1|2", '|', {"0"}), (std::vector<std::string>{"0", "1", "2"}));
+}
+
+TEST(Placement, SetupResizeFitsTheChosenSide) {
+  const Size tall = efx::setup_resize({1300, 1300}, 1, {1000, 2000}, true);
+  EXPECT_DOUBLE_EQ(tall.w, 1300);
+  EXPECT_DOUBLE_EQ(tall.h, 2600);
+  const Size inside = efx::setup_resize({1300, 1300}, 1, {1000, 2000}, false);
+  EXPECT_DOUBLE_EQ(inside.w, 650);
+  EXPECT_DOUBLE_EQ(inside.h, 1300);
+  EXPECT_DOUBLE_EQ(efx::setup_resize({1300, 1300}, 1, {1000, 1000}, true).h, 1300);
+}
+
+TEST(Placement, SetupLocationClipsToTheCanvas) {
+  const struct {
+    Size img;
+    Point off;
+    double centerh;
+    double x, trim_x, extent_w;
+  } cases[] = {
+      {{100, 100}, {50, 50}, 0, 50, 0, 100},    // inside: unchanged
+      {{800, 100}, {-150, 0}, 0, 0, 150, 499},  // wider and centred: one column short
+      {{800, 100}, {10, 0}, 0, 10, 0, 490},     // overhangs the right edge: up to it
+      {{100, 100}, {0, 0}, 30, 499, 0, 1},      // panned past the right edge
+      {{100, 100}, {0, 0}, -30, 0, 99, 1},      // panned past the left edge
+      {{100, 100}, {500, 0}, 0, 500, 0, 0},     // exactly at the edge: nothing
+  };
+  for (const auto& c : cases) {
+    const efx::Placement p = efx::setup_location(c.img, {500, 400}, c.centerh, 0, c.off);
+    EXPECT_DOUBLE_EQ(p.at.x, c.x);
+    EXPECT_DOUBLE_EQ(p.trim.x, c.trim_x);
+    EXPECT_DOUBLE_EQ(p.extent.w, c.extent_w);
+  }
+}
+
+// Runs a few lines of effect code on the real host.
+template <class Body>
+void on_host(const Body& body) {
+  host::Runner runner;
+  efx::Run run(runner.layer(), runner.params());
+  body(run, runner);
+}
+
+TEST(Placement, CutWindowSizeFitsAndPans) {
+  on_host([](efx::Run& run, host::Runner&) {
+    const struct {
+      Size window;
+      double centerh, zoom;
+      double x, w, h;
+    } cases[] = {
+        {{600, 480}, 0, 1, 200, 600, 480},   {{600, 480}, 1, 1, 400, 600, 480},
+        {{600, 480}, 2, 1, 400, 600, 480},   {{1200, 1200}, 0, 1, 100, 800, 800},
+        {{1200, 1200}, 0, 2, 200, 600, 600},
+    };
+    for (const auto& c : cases) {
+      // A source whose columns are numbered by their blue value / 4.
+      efx::Image source = run.create({1000, 800});
+      cv::Mat& pixels = const_cast<cv::Mat&>(dynamic_cast<host::Layer&>(run.layer).read(source));
+      for (int x = 0; x < 1000; ++x) {
+        pixels.col(x).setTo(cv::Scalar(x / 4, 0, 0));
+      }
+      efx::Image window =
+          efx::cut_window_size(run, std::move(source), c.window, c.centerh, 0, c.zoom);
+      EXPECT_DOUBLE_EQ(window.w(), c.w);
+      EXPECT_DOUBLE_EQ(window.h(), c.h);
+      const cv::Mat& cut = dynamic_cast<host::Layer&>(run.layer).read(window);
+      EXPECT_EQ(cut.at<cv::Vec3b>(0, 0)[0], static_cast<int>(c.x) / 4);
+    }
+    EXPECT_THROW(efx::cut_window_size(run, run.create({10, 10}), {5, 5}, 0, 0, 0), efx::Error);
+  });
+}
+
+TEST(Asset, ResizeAndCropCoversAndCentres) {
+  const struct {
+    cv::Size from, to;
+  } cases[] = {{{1000, 500}, {500, 500}},
+               {{300, 400}, {600, 600}},
+               {{640, 480}, {480, 640}},
+               {{1000, 750}, {640, 480}}};
+  for (const auto& c : cases) {
+    on_host([&](efx::Run& run, host::Runner&) {
+      efx::Image img =
+          run.create({static_cast<double>(c.from.width), static_cast<double>(c.from.height)});
+      efx::resize_and_crop(run, img,
+                           {static_cast<double>(c.to.width), static_cast<double>(c.to.height)});
+      EXPECT_EQ(img.w(), c.to.width);
+      EXPECT_EQ(img.h(), c.to.height);
+    });
+  }
+}
+
+TEST(FrameEffects, IdentityKeepsThePhotoAndStoresOnce) {
+  host::Runner runner;
+  const cv::Mat photo = efx_test::photo({40, 30});
+  runner.set_slot("userPhotoSrc", photo);
+  runner.set_slot("userPhotoMask", efx_test::person_mask({40, 30}));
+  runner.params().set("userPhotoHasMask", 1.0);
+  runner.params().set("frames", 3.0);
+  const auto outcome = efx_test::run(runner, "identity");
+  ASSERT_EQ(outcome.stored.size(), 1u);
+  EXPECT_EQ(efx_test::max_difference(outcome.stored[0], photo), 0);
+}
+
+TEST(FrameEffects, FramesCountThePasses) {
+  for (const double frames : {0.0, 1.0, 3.0, 2.7}) {
+    host::Runner runner;
+    runner.set_slot("userPhotoSrc", efx_test::photo({20, 20}));
+    runner.params().set("frames", frames);
+    const auto outcome = efx_test::run(runner, "example");
+    EXPECT_EQ(outcome.stored.size(), static_cast<std::size_t>(frames)) << frames;
+    EXPECT_TRUE(outcome.balanced);
+  }
+  host::Runner runner;
+  runner.set_slot("userPhotoSrc", efx_test::photo({20, 20}));
+  efx_test::run(runner, "example");
+  EXPECT_EQ(std::get<double>(*runner.params().find("frames")), 1.0) << "an unset frames is 1";
+}
+
+// The frame is chosen to cover: a wide photo behind a wider-than-tall frame still fills it.
+TEST(FrameEffects, FramedPhotoCoversTheFrame) {
+  host::Runner runner;
+  runner.set_slot("userPhotoSrc", cv::Mat(500, 1000, CV_8UC3, cv::Scalar(0, 0, 255)));
+  cv::Mat frame(800, 1500, CV_8UC4, cv::Scalar(0, 0, 0, 0));
+  runner.set_slot("res1", frame);
+  runner.params().set("zoom", 1.0);
+  runner.params().set("offsetx", 0.0);
+  runner.params().set("offsety", 0.0);
+  const auto outcome = efx_test::run(runner, "frame");
+  ASSERT_EQ(outcome.stored.size(), 1u);
+  ASSERT_EQ(outcome.stored[0].size(), cv::Size(1500, 800));
+  cv::Mat red;
+  cv::inRange(outcome.stored[0], cv::Scalar(0, 0, 250), cv::Scalar(5, 5, 255), red);
+  EXPECT_EQ(cv::countNonZero(red), 1500 * 800) << "no band of black below the photo";
+}
+
+// On a layer without the newer normalisation, the painting normalises after the smoothing.
+class OlderLayer : public host::Layer {
+ public:
+  bool provides(efx::Optional) const override { return false; }
+  void normalize_local_painting(efx::Handle, efx::Handle, double, double, double, double, int,
+                                double, double) override {
+    ADD_FAILURE() << "an absent operation was called";
+  }
+};
+
+TEST(FrameEffects, PaintingRunsOnAnOlderLayer) {
+  host::Runner runner(std::make_unique<OlderLayer>());
+  const host::Example* example = host::Examples::built_in().find("painting_filter");
+  ASSERT_NE(example, nullptr);
+  runner.set_slot("userPhotoSrc", efx_test::photo({50, 40}));
+  efx_test::apply_example(runner, *example, {50, 40});
+  const auto outcome = efx_test::run(runner, "painting_filter");
+  ASSERT_EQ(outcome.stored.size(), 1u);
+  EXPECT_GT(efx_test::max_difference(outcome.stored[0], efx_test::photo({50, 40})), 5);
+}
+
+TEST(BadInput, ClearErrorsAndTheRunnerGoesOn) {
+  host::Runner runner;
+  runner.set_slot("userPhotoSrc", efx_test::photo({30, 20}));
+  runner.set_slot("backgroundImg", efx_test::photo({407, 350}));
+  const struct {
+    std::string effect;
+    std::vector<std::pair<std::string, efx::ParamValue>> params;
+    std::string message;
+  } cases[] = {
+      {"nonesuch", {}, "unknown effect 'nonesuch'"},
+      {"glow", {{"smoothness", 0.5}}, "parameter 'intensity' is not set"},
+      {"glow",
+       {{"intensity", std::string("lots")}, {"smoothness", 0.5}},
+       "parameter 'intensity' must be a number"},
+      {"frame", {{"zoom", 1.0}, {"offsetx", 0.0}, {"offsety", 0.0}}, "slot 'res1'"},
+      {"dices",
+       {{"zoom", 1.0}, {"centerh", 0.0}, {"centerv", 0.0}, {"mode", std::string("Shiny")}},
+       "unknown blend mode 'Shiny'"},
+  };
+  for (const auto& c : cases) {
+    runner.params().clear();
+    for (const auto& [name, value] : c.params) {
+      runner.params().set(name, value);
+    }
+    try {
+      efx_test::run(runner, c.effect);
+      ADD_FAILURE() << c.effect << " ran";
+    } catch (const efx::Error& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
+  }
+  runner.params().clear();
+  EXPECT_EQ(efx_test::run(runner, "example").stored.size(), 1u) << "the next run works";
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// The reference layer's operations, on pictures of a few pixels.
+#include <gtest/gtest.h>
+
+#include "host/layer/layer.hpp"
+#include "tests/support/fixture.hpp"
+
+namespace {
+
+using efx::Handle;
+
+class LayerTest : public testing::Test {
+ protected:
+  Handle picture(const cv::Mat& m) {
+    Handle h = layer.create_image({1, 1});
+    put(h, m);
+    return h;
+  }
+  void put(Handle h, const cv::Mat& m) {
+    // Write through the layer's own operations: resize a 1x1 to size, then paste pixels.
+    layer.resize(h, h, {static_cast<double>(m.cols), static_cast<double>(m.rows)});
+    const_cast<cv::Mat&>(layer.read(h)) = m.clone();
+  }
+  const cv::Mat& pixels(Handle h) { return layer.read(h); }
+  host::Layer layer;
+};
+
+TEST_F(LayerTest, ComplementaryTilesJoinSeamlessly) {
+  // Two tiles of flat grey 200 laid with complementary ramps over an overlap.
+  const Handle dst = layer.create_image({30, 10});
+  const Handle tile = picture(cv::Mat(10, 20, CV_8UC3, cv::Scalar::all(200)));
+  const Handle left = layer.create_image({20, 10});
+  layer.convert_rgb_to_bw(left, left);
+  layer.fill(left, efx::kWhite);
+  layer.fill_gradient_rect(left, efx::kWhite, efx::kBlack, 90, {10, 0, 10, 10});
+  const Handle right = layer.create_image({20, 10});
+  layer.convert_rgb_to_bw(right, right);
+  layer.fill(right, efx::kWhite);
+  layer.fill_gradient_rect(right, efx::kBlack, efx::kWhite, 90, {0, 0, 10, 10});
+  layer.fill(dst, efx::kBlack);
+  layer.blendTo(tile, dst, left, {0, 0, 20, 10});
+  layer.blendTo(tile, dst, right, {10, 0, 20, 10});
+  cv::Mat expected(10, 30, CV_8UC3, cv::Scalar::all(200));
+  EXPECT_LE(efx_test::max_difference(pixels(dst), expected), 1);
+}
+
+TEST_F(LayerTest, BlendModesFollowTheirFormulas) {
+  const struct {
+    efx::BlendMode mode;
+    int top, base, expected;
+  } cases[] = {
+      {efx::BlendMode::Multiply, 128, 200, 100},  {efx::BlendMode::Screen, 128, 200, 228},
+      {efx::BlendMode::Overlay, 255, 128, 192},   {efx::BlendMode::Softlight, 0, 128, 64},
+      {efx::BlendMode::Hardlight, 64, 128, 64},   {efx::BlendMode::GrainMerge, 100, 100, 72},
+      {efx::BlendMode::Dodge, 128, 64, 128},      {efx::BlendMode::Burn, 128, 192, 129},
+      {efx::BlendMode::Difference, 50, 200, 150}, {efx::BlendMode::Addition, 200, 100, 255},
+      {efx::BlendMode::Darken, 50, 200, 50},      {efx::BlendMode::Lighten, 50, 200, 200},
+  };
+  for (const auto& c : cases) {
+    const Handle top = picture(cv::Mat(2, 2, CV_8UC3, cv::Scalar::all(c.top)));
+    const Handle base = picture(cv::Mat(2, 2, CV_8UC3, cv::Scalar::all(c.base)));
+    layer.blend(top, base, base, c.mode);
+    EXPECT_NEAR(pixels(base).at<cv::Vec3b>(0, 0)[0], c.expected, 1) << efx::name_of(c.mode);
+  }
+}
+
+TEST_F(LayerTest, TrimGivesTheSizeAskedForBlackBeyond) {
+  const Handle img = picture(cv::Mat(4, 4, CV_8UC3, cv::Scalar::all(90)));
+  layer.trim(img, img, {2, 2, 5, 3});
+  ASSERT_EQ(pixels(img).size(), cv::Size(5, 3));
+  EXPECT_EQ(pixels(img).at<cv::Vec3b>(0, 0)[0], 90);
+  EXPECT_EQ(pixels(img).at<cv::Vec3b>(2, 4)[0], 0);
+}
+
+TEST_F(LayerTest, IdentityPerspectiveIsExact) {
+  const cv::Mat photo = efx_test::photo({31, 23});
+  const Handle src = picture(photo);
+  const Handle dst = layer.create_image({31, 23});
+  const efx::Quad whole{{0, 0}, {31, 0}, {0, 23}, {31, 23}};
+  layer.perspective(src, dst, 1, efx::kBlack, whole, whole);
+  EXPECT_LE(efx_test::max_difference(pixels(dst), photo), 1);
+}
+
+TEST_F(LayerTest, LoadsAndClonesShareUntilOneWrites) {
+  const Handle a = picture(cv::Mat(3, 3, CV_8UC3, cv::Scalar::all(10)));
+  const Handle b = layer.clone_image(a);
+  EXPECT_NE(a.id, b.id);
+  layer.fill(b, efx::kWhite);
+  EXPECT_EQ(pixels(a).at<cv::Vec3b>(0, 0)[0], 10);
+  layer.del_image(b);
+  layer.del_image(b);  // a handle not held is ignored
+  EXPECT_THROW(layer.create_image({1e9, 1e9}), efx::Error);
+  EXPECT_THROW(layer.blur(a, a, std::nan("")), efx::Error);
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+// What the tests share: small photos with features, and running an effect on the real host
+// with its example, collecting what it stores.
+#pragma once
+
+#include <opencv2/core.hpp>
+#include <string>
+#include <vector>
+
+#include "host/examples/examples.hpp"
+#include "host/runner/runner.hpp"
+
+namespace efx_test {
+
+// A photo of `size` with smooth ramps, a bright disc and a dark bar, so that filters have edges
+// and tones to work on. The same pixels every time.
+cv::Mat photo(cv::Size size);
+// A one-channel person mask for `size`: a white ellipse in the middle.
+cv::Mat person_mask(cv::Size size);
+
+struct Outcome {
+  std::vector<cv::Mat> stored;  // the pictures stored in "result" (or "output"), in order
+  bool balanced = false;        // progress scopes all closed
+  std::size_t held_after = 0;   // images it created and still held when it returned
+};
+
+// Sets the effect's example parameters and draws its slots for a photo of `photo_size`.
+void apply_example(host::Runner& runner, const host::Example& example, cv::Size photo_size);
+
+// Runs `effect` on the runner as it is set up.
+Outcome run(host::Runner& runner, const std::string& effect);
+
+// The largest difference between two pictures of one size and kind, in levels.
+double max_difference(const cv::Mat& a, const cv::Mat& b);
+
+}  // namespace efx_test

@@ -1,0 +1,99 @@
+// Every effect in the table, on its example: as a still, with a person mask, tiled, and over two
+// video frames. A new effect is covered by being added.
+#include <gtest/gtest.h>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include "tests/support/fixture.hpp"
+
+namespace {
+
+using efx_test::Outcome;
+
+// Effects that store something other than one picture per call or frame.
+bool stores_once_per_frame(const std::string& name) {
+  return name != "test" && name != "inkrun" && name != "split";
+}
+
+class Sweep : public testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    example_ = host::Examples::built_in().find(GetParam());
+    ASSERT_NE(example_, nullptr) << "every effect has an example";
+  }
+
+  // A runner with the example applied to a photo of `size`.
+  std::unique_ptr<host::Runner> prepared(cv::Size size) {
+    auto runner = std::make_unique<host::Runner>();
+    runner->set_slot(example_->input_slot, efx_test::photo(size));
+    efx_test::apply_example(*runner, *example_, size);
+    return runner;
+  }
+
+  const host::Example* example_ = nullptr;
+};
+
+TEST_P(Sweep, StillMaskedTiledAndVideo) {
+  const std::string name = GetParam();
+  const cv::Size size(67, 45);
+
+  auto still = prepared(size);
+  const Outcome plain = efx_test::run(*still, name);
+  EXPECT_TRUE(plain.balanced) << "progress scopes balance";
+  EXPECT_EQ(plain.held_after, 0u) << "the effect releases what it creates";
+  if (stores_once_per_frame(name)) {
+    ASSERT_EQ(plain.stored.size(), 1u);
+    EXPECT_FALSE(plain.stored[0].empty());
+  }
+
+  // Masked: where the effect confines itself to the person, outside stays the photo.
+  auto masked = prepared(size);
+  masked->set_slot("userPhotoMask", efx_test::person_mask(size));
+  masked->params().set("userPhotoHasMask", 1.0);
+  const Outcome with_mask = efx_test::run(*masked, name);
+  EXPECT_TRUE(with_mask.balanced);
+  EXPECT_EQ(with_mask.held_after, 0u);
+
+  // Tiled: the same effect over a grid of tiles gives a picture of the same size.
+  auto tiled = prepared(size);
+  tiled->params().set("split_grid_size", 3.0);
+  tiled->params().set("split_overlap", 4.0);
+  const Outcome tiles = efx_test::run(*tiled, name);
+  EXPECT_TRUE(tiles.balanced);
+  if (stores_once_per_frame(name) && !plain.stored.empty() && !tiles.stored.empty()) {
+    EXPECT_EQ(tiles.stored[0].size(), plain.stored[0].size());
+  }
+
+  // Two video frames: one store per frame, each at the input frame's size.
+  auto video = prepared(size);
+  const std::string pattern = testing::TempDir() + "sweep_" + name + "_%d.png";
+  for (int i = 1; i <= 2; ++i) {
+    char file[512];
+    std::snprintf(file, sizeof file, pattern.c_str(), i);
+    cv::imwrite(file, efx_test::photo(size));
+  }
+  video->set_slot(example_->input_slot, std::make_shared<host::FrameStream>(pattern));
+  const Outcome frames = efx_test::run(*video, name);
+  EXPECT_TRUE(frames.balanced);
+  EXPECT_EQ(frames.held_after, 0u);
+  if (stores_once_per_frame(name) && name != "resizeAndTrimFile") {
+    ASSERT_EQ(frames.stored.size(), 2u);
+    for (const cv::Mat& frame : frames.stored) {
+      EXPECT_EQ(frame.size(), size);
+    }
+  }
+}
+
+std::vector<std::string> all_effects() {
+  host::Runner runner;
+  std::vector<std::string> names;
+  for (std::string_view name : runner.table().names()) {
+    names.emplace_back(name);
+  }
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, Sweep, testing::ValuesIn(all_effects()),
+                         [](const auto& effect) { return effect.param; });
+
+}  // namespace
