@@ -1,5 +1,8 @@
 #include "efx/frame/placement.hpp"
 
+#include <cmath>
+#include <string>
+
 namespace efx {
 
 Preset preset_of(const Run& run) {
@@ -120,6 +123,19 @@ Image cut_window_size(Run& run, Image src, Size window, double centerh, double c
   Image out = run.create(cut);
   run.layer.copyTo(src, out, {off.x, off.y, cut.w, cut.h}, {0, 0});
   return out;
+}
+
+Handle load_scene(Run& run, std::string_view slot, Size canvas, bool alpha) {
+  const Handle scene = alpha ? run.layer.load_image_alpha(slot) : run.layer.load_image(slot);
+  const Size size = run.size_of(scene);
+  if (std::lround(size.w) != std::lround(canvas.w) ||
+      std::lround(size.h) != std::lround(canvas.h)) {
+    auto whole = [](double v) { return std::to_string(std::lround(v)); };
+    throw Error("slot '" + std::string(slot) + "' is " + whole(size.w) + " x " + whole(size.h) +
+                " pixels; this scene needs " + whole(canvas.w) + " x " + whole(canvas.h) +
+                " at this output_resolution");
+  }
+  return scene;
 }
 
 void autocrop_wrapper(Run& run, Handle img, double offset) {

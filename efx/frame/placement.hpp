@@ -72,6 +72,10 @@ void auto_perspective(ImageLayer& layer, Handle src, Handle dst, Preset preset, 
 Image cut_window_size(Run& run, Image src, Size window, double centerh, double centerv,
                       double zoom);
 
+// A scene picture or mask of a slot, loaded in colour (or with alpha): an `efx::Error` that gives
+// the size needed when it is not the canvas's.
+Handle load_scene(Run& run, std::string_view slot, Size canvas, bool alpha = false);
+
 // Crops a cut-out (colour with alpha) in place to its visible box widened by `offset` pixels;
 // with `platform` "osx" it first drops 5 pixels at the right and bottom edges.
 void autocrop_wrapper(Run& run, Handle img, double offset);

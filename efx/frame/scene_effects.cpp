@@ -77,16 +77,16 @@ void wax_stamp_3(Run& run) {
     phase.next(0.10);
     // The scene outside the cut-out, its foreground in front, then the tint.
     layer.absdiff(alpha, 255, alpha);
-    const Handle scene = layer.load_image("backgroundImg");
+    const Handle scene = load_scene(run, "backgroundImg", canvas.size);
     layer.blend_mask(stamp, scene, alpha, stamp);
     alpha.reset();
-    layer.blend_mask(stamp, scene, layer.load_image("backgroundImgMask"), stamp);
+    layer.blend_mask(stamp, scene, load_scene(run, "backgroundImgMask", canvas.size), stamp);
     {
       Image colour = run.create(canvas.size);
       layer.fill(colour, run.colour("b0", "g0", "r0"));
       layer.blend(colour, stamp, stamp, BlendMode::GrainMerge);
     }
-    layer.blend_mask(stamp, scene, layer.load_image("backgroundImgMask2"), stamp);
+    layer.blend_mask(stamp, scene, load_scene(run, "backgroundImgMask2", canvas.size), stamp);
     store_canvas(run, stamp, photo_size);
   });
 }
@@ -120,10 +120,10 @@ void dices(Run& run) {
     const Piece piece = kDicesPiece.at(preset);
     layer.copyTo(out, out, piece.from, piece.to);
     phase.next(0.1);
-    const Handle scene = layer.load_image("backgroundImg");
+    const Handle scene = load_scene(run, "backgroundImg", canvas);
     layer.blend(out, scene, out, run.blend());
     phase.next(0.1);
-    layer.blend_mask(out, scene, layer.load_image("backgroundImgMask"), out);
+    layer.blend_mask(out, scene, load_scene(run, "backgroundImgMask", canvas), out);
     phase.next(0.1);
     store_canvas(run, out, photo_size);
   });
@@ -159,14 +159,15 @@ void arcade_console(Run& run) {
     phase.next(0.80);
     pixel_art(run, photo.copy, photo_size);
     const Preset preset = preset_of(run);
-    Image canvas = run.create(kArcadeCanvas.at(preset));
+    const Size canvas_size = kArcadeCanvas.at(preset);
+    Image canvas = run.create(canvas_size);
     auto_perspective(layer, photo.copy, canvas, preset, kArcadeScreen, run.number("zoom"), 300,
                      run.number("centerh"), run.number("centerv"), photo.copy.size());
     photo.copy.reset();
-    const Handle scene = layer.load_image("backgroundImg");
+    const Handle scene = load_scene(run, "backgroundImg", canvas_size);
     layer.blend(canvas, scene, canvas, BlendMode::Multiply);
-    Asset mask = load_asset(run, "backgroundImgMask");
-    layer.blend_mask(canvas, scene, mask.copy, canvas);
+    Image mask = run.clone(load_scene(run, "backgroundImgMask", canvas_size));
+    layer.blend_mask(canvas, scene, mask, canvas);
     store_canvas(run, canvas, photo_size);
   });
 }
