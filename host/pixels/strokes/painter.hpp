@@ -1,0 +1,39 @@
+// Painting with curved brush strokes, coarse to fine (Hertzmann, 1998), the strokes following
+// the edge tangent flow as Litwinowicz's (1997) follow the picture's edges.
+#pragma once
+
+#include <cstdint>
+#include <opencv2/core.hpp>
+#include <vector>
+
+#include "host/pixels/strokes/flow.hpp"
+
+namespace host::pixels {
+
+struct PaintLayer {
+  float radius = 8;      // brush radius, pixels
+  float threshold = 30;  // mean colour error (0..255) above which a grid cell is repainted
+  const cv::Mat* brush = nullptr;  // alpha of the brush tip (`brush_tip`)
+};
+
+struct PaintSettings {
+  std::vector<PaintLayer> layers;  // coarse to fine
+  float blur = 0.5f;               // the reference picture's blur, a fraction of the radius
+  float grid = 1;                  // cell size, a fraction of the radius
+  int min_length = 2;              // stroke length in steps of the radius
+  int max_length = 10;
+  float curvature = 0.6f;   // 0..1: how much of its last direction a stroke keeps each step
+  float opacity = 1;        // 0..1
+  float colour_jitter = 0;  // 0..1: each stroke's colour varies by up to this share of 255
+  float width_jitter = 0;   // 0..1: each stroke's width varies by up to this share
+  float angle_jitter = 0;   // radians a stroke's first direction may turn
+  std::uint32_t seed = 1;   // strokes are drawn in an order hashed from it
+};
+
+// Paints `src` (CV_32FC3, values 0..255) over `canvas` (CV_32FC3 of its size). Where the
+// canvas has never been painted the first layer paints everywhere, so no hole stays bare.
+// Returns the number of strokes.
+int paint_strokes(const cv::Mat& src, cv::Mat& canvas, const Flow& flow,
+                  const PaintSettings& settings, bool cover_everything = true);
+
+}  // namespace host::pixels
