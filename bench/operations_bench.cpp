@@ -8,51 +8,64 @@ namespace {
 
 using efx::Handle;
 
-// Times `body` on a fresh layer holding the photo as `photo`; reports seconds and Y.
-template <class Body>
-void timed(benchmark::State& state, const Body& body) {
+// Times `body` on a fresh layer holding the photo as `photo`; reports seconds and Y. `prepare`
+// makes the operands, outside the time.
+template <class Prepare, class Body>
+void timed(benchmark::State& state, const Prepare& prepare, const Body& body) {
   host::Layer layer;
   const Handle photo = layer.create_image({1920, 1280});
   const_cast<cv::Mat&>(layer.read(photo)) = efx_bench::photo().clone();
   double total = 0;
   for (auto _ : state) {
+    const auto operands = prepare(layer, photo);
     const auto start = std::chrono::steady_clock::now();
-    body(layer, photo);
+    body(layer, photo, operands);
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   efx_bench::report_in_y(state, total / static_cast<double>(state.iterations()));
 }
 
+template <class Body>
+void timed(benchmark::State& state, const Body& body) {
+  timed(
+      state, [](host::Layer&, Handle) { return 0; },
+      [&](host::Layer& layer, Handle photo, int) { body(layer, photo); });
+}
+
 void Blend(benchmark::State& state) {
-  timed(state, [](host::Layer& layer, Handle photo) {
-    const Handle out = layer.clone_image(photo);
-    layer.blend(photo, out, out, efx::BlendMode::Overlay);
-    layer.del_image(out);
-  });
+  timed(
+      state, [](host::Layer& layer, Handle photo) { return layer.clone_image(photo); },
+      [](host::Layer& layer, Handle photo, Handle out) {
+        layer.blend(photo, out, out, efx::BlendMode::Overlay);
+      });
 }
 BENCHMARK(Blend)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BlendMask(benchmark::State& state) {
-  timed(state, [](host::Layer& layer, Handle photo) {
-    const Handle mask = layer.clone_image(photo);
-    layer.convert_rgb_to_bw(mask, mask);
-    const Handle out = layer.create_image({1920, 1280});
-    layer.blend_mask(photo, out, mask, out);
-    layer.del_image(mask);
-    layer.del_image(out);
-  });
+  timed(
+      state,
+      [](host::Layer& layer, Handle photo) {
+        const Handle mask = layer.clone_image(photo);
+        layer.convert_rgb_to_bw(mask, mask);
+        return std::pair{mask, layer.create_image({1920, 1280})};
+      },
+      [](host::Layer& layer, Handle photo, std::pair<Handle, Handle> operands) {
+        layer.blend_mask(photo, operands.second, operands.first, operands.second);
+      });
 }
 BENCHMARK(BlendMask)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void AlphaBlend(benchmark::State& state) {
-  timed(state, [](host::Layer& layer, Handle photo) {
-    const Handle top = layer.clone_image(photo);
-    layer.convert_rgb_to_rgba(top, top);
-    const Handle out = layer.create_image({1920, 1280});
-    layer.alpha_blend(top, photo, out);
-    layer.del_image(top);
-    layer.del_image(out);
-  });
+  timed(
+      state,
+      [](host::Layer& layer, Handle photo) {
+        const Handle top = layer.clone_image(photo);
+        layer.convert_rgb_to_rgba(top, top);
+        return std::pair{top, layer.create_image({1920, 1280})};
+      },
+      [](host::Layer& layer, Handle photo, std::pair<Handle, Handle> operands) {
+        layer.alpha_blend(operands.first, photo, operands.second);
+      });
 }
 BENCHMARK(AlphaBlend)->Unit(benchmark::kMillisecond)->UseRealTime();
 

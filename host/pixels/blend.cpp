@@ -234,6 +234,23 @@ cv::Mat mix(const cv::Mat& a, const cv::Mat& b, const cv::Mat& m) {
 
 cv::Mat over(const cv::Mat& top, const cv::Mat& bottom) {
   CV_Assert(top.channels() == 4 && top.size() == bottom.size());
+  if (top.depth() == CV_8U && bottom.type() == CV_8UC3) {
+    cv::Mat out(bottom.size(), CV_8UC3);
+    cv::parallel_for_(cv::Range(0, top.rows), [&](const cv::Range& rows) {
+      for (int y = rows.start; y < rows.end; ++y) {
+        const uchar* t = top.ptr<uchar>(y);
+        const uchar* b = bottom.ptr<uchar>(y);
+        uchar* o = out.ptr<uchar>(y);
+        for (int x = 0; x < top.cols; ++x, t += 4, b += 3, o += 3) {
+          const int a = t[3];
+          for (int c = 0; c < 3; ++c) {
+            o[c] = static_cast<uchar>((t[c] * a + b[c] * (255 - a) + 127) / 255);
+          }
+        }
+      }
+    });
+    return out;
+  }
   std::vector<cv::Mat> planes;
   cv::split(top, planes);
   cv::Mat alpha = planes[3];

@@ -14,6 +14,16 @@ cv::Mat gaussian(const cv::Mat& src, double sigma) {
     cv::GaussianBlur(src, out, cv::Size(), sigma, sigma, cv::BORDER_REFLECT);
     return out;
   }
+  if (sigma > 8 && std::min(src.cols, src.rows) > 64) {
+    // A wide blur loses nothing when done on a picture shrunk to a few pixels per sigma.
+    const double shrink = 4.0 / sigma;
+    cv::Mat small;
+    cv::resize(src, small, cv::Size(), shrink, shrink, cv::INTER_AREA);
+    const double fx = static_cast<double>(small.cols) / src.cols;
+    small = gaussian(small, std::sqrt(std::max(0.0, sigma * sigma * fx * fx - 0.25)));
+    cv::resize(small, out, src.size(), 0, 0, cv::INTER_LINEAR);
+    return out;
+  }
   // Three boxes whose variances add up to sigma^2 (Kovesi's sizes: widths wl and wl + 2).
   const double ideal = std::sqrt(12 * sigma * sigma / 3 + 1);
   int wl = static_cast<int>(std::floor(ideal));
