@@ -1,6 +1,7 @@
 // Three scene montages that stand on the placement helpers: a wax seal pressed with the
 // person's relief, a photo laid over dice, and an arcade console whose screen shows pixel art.
 #include "efx/frame/asset.hpp"
+#include "efx/frame/cut_out.hpp"
 #include "efx/frame/placement.hpp"
 #include "efx/frame/scenes.hpp"
 #include "efx/frame/standard_frame.hpp"
@@ -23,71 +24,40 @@ void store_canvas(Run& run, Handle canvas, Size photo) {
 void wax_stamp_3(Run& run) {
   frame_loop(run, [&] {
     ImageLayer& layer = run.layer;
-    Asset photo = load_asset(run, "userPhotoSrc");
-    const Size photo_size = run.size_of(photo.loaded);
-    const bool masked = run.is_one("userPhotoHasMask");
-    Image mask;
-    if (masked) {
-      mask = std::move(load_asset(run, "userPhotoMask").copy);
+    CutOut montage(run, kWaxStamp);
+    montage.load();
+    if (montage.masked()) {
       Scope cut_out(layer, 0.10);
-      layer.convert_rgb_to_rgba(photo.copy, photo.copy);
-      layer.setTo_channel(photo.copy, mask, 3, 0);
-      autocrop_wrapper(run, photo.copy, 0);
+      montage.crop();
       cut_out.next(0.10);
-      layer.trim(mask, mask, {0, 0, photo.copy.w(), photo.copy.h()});
-      layer.setTo_channel(mask, photo.copy, 0, 3);
-      layer.threshold(mask, mask, 0, 1);
-      layer.convert_rgba_to_rgb(photo.copy, photo.copy);
+      montage.fit_mask();
     }
     Scope phase(layer, 0.40);
     // The relief: the grey person pressed into the wax.
-    layer.convert_rgb_to_bw(photo.copy, photo.copy);
-    layer.convert_bw_to_rgb(photo.copy, photo.copy);
+    Image& photo = montage.photo();
+    layer.convert_rgb_to_bw(photo, photo);
+    layer.convert_bw_to_rgb(photo, photo);
     {
-      Image relief = run.clone(photo.copy);
+      Image relief = run.clone(photo);
       layer.light_relief(relief, relief, run.number("ambient_light") * 2, 0.1, 0.1,
                          run.number("darkness"), 1.1 - run.number("detail"), 0.5, 0.5, 3);
-      layer.blend(relief, photo.copy, photo.copy, BlendMode::Difference);
+      layer.blend(relief, photo, photo, BlendMode::Difference);
     }
     phase.next(0.10);
-    const Canvas canvas = canvas_of(kWaxStampCanvas, preset_of(run));
-    const Size placed = setup_resize(
-        {kWaxStampBase * canvas.constant_width, kWaxStampBase * canvas.constant_height},
-        run.number("zoom"), photo.copy.size(), true);
-    layer.resize(photo.copy, photo.copy, placed);
-    if (masked) {
-      layer.resize(mask, mask, placed);
-    }
-    const Size img = photo.copy.size();
-    const Placement at =
-        setup_location(img, canvas.size, run.number("centerh"), run.number("centerv"),
-                       {canvas.size.w / 2 - img.w / 2, canvas.size.h / 2 - img.h / 2});
-    Image stamp = run.create(canvas.size);
-    layer.copyTo(photo.copy, stamp, at.from(), at.at);
-    photo.copy.reset();
-    Image alpha = run.create(canvas.size);
-    layer.convert_rgb_to_bw(alpha, alpha);
-    if (!masked) {
-      mask = run.create(img);
-      layer.fill(mask, kWhite);
-      layer.convert_rgb_to_bw(mask, mask);
-    }
-    layer.copyTo(mask, alpha, at.from(), at.at);
-    mask.reset();
+    montage.place();
     phase.next(0.10);
     // The scene outside the cut-out, its foreground in front, then the tint.
-    layer.absdiff(alpha, 255, alpha);
-    const Handle scene = load_scene(run, "backgroundImg", canvas.size);
-    layer.blend_mask(stamp, scene, alpha, stamp);
-    alpha.reset();
-    layer.blend_mask(stamp, scene, load_scene(run, "backgroundImgMask", canvas.size), stamp);
+    montage.invert_alpha();
+    const Handle scene = montage.scene();
+    montage.person_composite(scene);
+    montage.scene_in_front(scene, montage.scene("backgroundImgMask"));
     {
-      Image colour = run.create(canvas.size);
+      Image colour = run.create(montage.canvas().size);
       layer.fill(colour, run.colour("b0", "g0", "r0"));
-      layer.blend(colour, stamp, stamp, BlendMode::GrainMerge);
+      layer.blend(colour, montage.picture(), montage.picture(), BlendMode::GrainMerge);
     }
-    layer.blend_mask(stamp, scene, load_scene(run, "backgroundImgMask2", canvas.size), stamp);
-    store_canvas(run, stamp, photo_size);
+    montage.scene_in_front(scene, montage.scene("backgroundImgMask2"));
+    montage.store();
   });
 }
 
@@ -96,36 +66,34 @@ void dices(Run& run) {
     ImageLayer& layer = run.layer;
     Scope phase(layer, 0.10);
     phase.next(0.10);
-    Asset photo = load_asset(run, "userPhotoSrc");
-    const Size photo_size = run.size_of(photo.loaded);
+    CutOut montage(run, kDices);
+    montage.load();
     phase.next(0.10);
-    const Preset preset = preset_of(run);
-    const Size canvas = kDicesCanvas.at(preset);
-    const double zoom = run.number("zoom");
+    const Size canvas = montage.canvas().size;
+    const Size photo = montage.frame_size();
+    const double zoom = montage.zoom();
     // The shorter side becomes 950 "hd" pixels times `zoom`; a square photo is fitted by width.
-    const Size size = photo_size.h < photo_size.w
-                          ? Size{950 * canvas.h / 1920 * zoom * photo_size.w / photo_size.h,
-                                 950 * canvas.h / 1920 * zoom}
-                          : Size{950 * canvas.w / 2233 * zoom,
-                                 950 * canvas.w / 2233 * zoom * photo_size.h / photo_size.w};
-    layer.resize(photo.copy, photo.copy, size);
+    const double hd_w = kDicesCanvas.hd.w;
+    const double hd_h = kDicesCanvas.hd.h;
+    const Size size = photo.h < photo.w
+                          ? Size{kDicesBase * canvas.h / hd_h * zoom * photo.w / photo.h,
+                                 kDicesBase * canvas.h / hd_h * zoom}
+                          : Size{kDicesBase * canvas.w / hd_w * zoom,
+                                 kDicesBase * canvas.w / hd_w * zoom * photo.h / photo.w};
+    layer.resize(montage.photo(), montage.photo(), size);
     phase.next(0.3);
-    const Placement at =
-        setup_location(photo.copy.size(), canvas, run.number("centerh"), run.number("centerv"),
-                       {kDicesAnchor.x * canvas.w / 2233, kDicesAnchor.y * canvas.h / 1920});
-    Image out = run.create(canvas);
-    layer.copyTo(photo.copy, out, at.from(), at.at);
-    photo.copy.reset();
+    montage.anchor_at({kDicesAnchor.x * canvas.w / hd_w, kDicesAnchor.y * canvas.h / hd_h});
+    montage.paste();
     phase.next(0.2);
-    const Piece piece = kDicesPiece.at(preset);
-    layer.copyTo(out, out, piece.from, piece.to);
+    const Piece piece = kDicesPiece.at(montage.preset());
+    layer.copyTo(montage.picture(), montage.picture(), piece.from, piece.to);
     phase.next(0.1);
-    const Handle scene = load_scene(run, "backgroundImg", canvas);
-    layer.blend(out, scene, out, run.blend());
+    const Handle scene = montage.scene();
+    layer.blend(montage.picture(), scene, montage.picture(), run.blend());
     phase.next(0.1);
-    layer.blend_mask(out, scene, load_scene(run, "backgroundImgMask", canvas), out);
+    montage.scene_in_front(scene, montage.scene("backgroundImgMask"));
     phase.next(0.1);
-    store_canvas(run, out, photo_size);
+    montage.store();
   });
 }
 

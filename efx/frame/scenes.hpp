@@ -2,17 +2,25 @@
 // preset, anchors and quads in "hd" pixels. Hosts read them to draw example scenes.
 #pragma once
 
-#include "efx/frame/placement.hpp"
+#include "efx/frame/cut_out.hpp"
 
 namespace efx::scenes {
 
 inline constexpr PerPreset<Size> kWaxStampCanvas{
     {1920, 1920}, {1024, 1024}, {700, 700}, {350, 350}};
 inline constexpr double kWaxStampBase = 1300;  // "hd" pixels: the person's shorter side
+inline constexpr CutOutScene kWaxStamp{
+    .canvas = kWaxStampCanvas,
+    .margin = {0, 0, 0, 0},
+    .base = hd_box(kWaxStampCanvas, kWaxStampBase),
+    .anchor = centre_of(kWaxStampCanvas),
+};
 
 inline constexpr PerPreset<Size> kDicesCanvas{{2233, 1920}, {1191, 1024}, {814, 700}, {407, 350}};
 inline constexpr Point kDicesAnchor{1028, 918};  // "hd": the photo's top-left corner
 inline constexpr double kDicesBase = 950;        // "hd": the photo's shorter side
+// The dice take the whole photo, sized by a rule of their own.
+inline constexpr CutOutScene kDices{.canvas = kDicesCanvas, .mask = MaskUse::unused};
 
 // The repeated piece of the dice scene: source rectangle and destination, per preset.
 struct Piece {
