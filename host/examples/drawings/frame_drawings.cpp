@@ -5,40 +5,16 @@
 
 #include "efx/frame/scenes.hpp"
 #include "host/examples/drawings/drawings.hpp"
+#include "host/examples/drawings/scene_kit.hpp"
 
 namespace host {
 
 namespace {
 
-cv::Size size_of(efx::Size size) {
-  return {static_cast<int>(std::lround(size.w)), static_cast<int>(std::lround(size.h))};
-}
-
-cv::Point at(efx::Point p, double scale) {
-  return {static_cast<int>(std::lround(p.x * scale)), static_cast<int>(std::lround(p.y * scale))};
-}
-
-// Deterministic noise: the same picture every time.
-cv::Mat noise(cv::Size size, double sigma, double blur, unsigned seed) {
-  cv::Mat n(size, CV_32F);
-  cv::RNG rng(seed);
-  rng.fill(n, cv::RNG::NORMAL, 0, sigma);
-  if (blur > 0) {
-    cv::GaussianBlur(n, n, cv::Size(), blur);
-  }
-  return n;
-}
-
-// A flat colour with a grain of the given strength.
-cv::Mat grained(cv::Size size, cv::Scalar colour, double strength, double blur, unsigned seed) {
-  cv::Mat out(size, CV_32FC3, colour);
-  cv::Mat grain = noise(size, strength, blur, seed);
-  cv::Mat grain3;
-  cv::merge(std::vector<cv::Mat>{grain, grain, grain}, grain3);
-  out += grain3;
-  out.convertTo(out, CV_8UC3);
-  return out;
-}
+using kit::grained;
+using kit::noise;
+using kit::pixel;
+using kit::pixels;
 
 // A gilded frame 1200 x 1500 with a transparent window.
 cv::Mat gold_frame(const DrawContext&) {
@@ -121,7 +97,7 @@ struct Seal {
 };
 
 Seal seal_of(const DrawContext& context) {
-  const cv::Size size = size_of(efx::scenes::kWaxStampCanvas.at(context.preset));
+  const cv::Size size = pixels(efx::scenes::kWaxStampCanvas.at(context.preset));
   return {size, {size.width / 2, size.height / 2}, size.width * 0.36, size.width * 0.45};
 }
 
@@ -177,11 +153,11 @@ struct DiceFaces {
 
 DiceFaces dice_of(const DrawContext& context) {
   using namespace efx::scenes;
-  const cv::Size size = size_of(kDicesCanvas.at(context.preset));
+  const cv::Size size = pixels(kDicesCanvas.at(context.preset));
   const double s = size.width / kDicesCanvas.hd.w;
   const double side = kDicesBase * s;
   const Piece piece = kDicesPiece.at(context.preset);
-  const cv::Point anchor = at(kDicesAnchor, s);
+  const cv::Point anchor = pixel(kDicesAnchor, s);
   return {size, cv::Rect(anchor.x, anchor.y, static_cast<int>(side), static_cast<int>(side)),
           cv::Rect(static_cast<int>(piece.to.x), static_cast<int>(piece.to.y),
                    static_cast<int>(piece.from.w), static_cast<int>(piece.from.h))};
@@ -213,15 +189,7 @@ void die(cv::Mat& scene, cv::Rect face, int pips) {
 
 cv::Mat dice(const DrawContext& context) {
   const DiceFaces faces = dice_of(context);
-  cv::Mat scene = grained(faces.size, cv::Scalar(40, 80, 130), 14, 1, 23);
-  // Wood grain: long horizontal streaks.
-  cv::Mat streaks = noise({faces.size.width / 16 + 1, faces.size.height}, 18, 0, 5);
-  cv::resize(streaks, streaks, faces.size, 0, 0, cv::INTER_LINEAR);
-  cv::Mat streaks3;
-  cv::merge(std::vector<cv::Mat>{streaks, streaks, streaks}, streaks3);
-  scene.convertTo(scene, CV_32FC3);
-  scene += streaks3;
-  scene.convertTo(scene, CV_8UC3);
+  cv::Mat scene = kit::wood(faces.size);
   die(scene, faces.small, 6);
   die(scene, faces.big, 6);
   return scene;
@@ -238,10 +206,10 @@ cv::Mat dice_mask(const DrawContext& context) {
 // An arcade cabinet whose screen is a pale scanned glass.
 std::vector<cv::Point> screen_of(const DrawContext& context, cv::Size& size) {
   using namespace efx::scenes;
-  size = size_of(kArcadeCanvas.at(context.preset));
+  size = pixels(kArcadeCanvas.at(context.preset));
   const double s = size.width / kArcadeCanvas.hd.w;
-  return {at(kArcadeScreen.tl, s), at(kArcadeScreen.tr, s), at(kArcadeScreen.br, s),
-          at(kArcadeScreen.bl, s)};
+  return {pixel(kArcadeScreen.tl, s), pixel(kArcadeScreen.tr, s), pixel(kArcadeScreen.br, s),
+          pixel(kArcadeScreen.bl, s)};
 }
 
 cv::Mat arcade(const DrawContext& context) {
