@@ -1,6 +1,7 @@
 #include "host/runner/runner.hpp"
 
 #include <opencv2/core.hpp>
+#include <optional>
 
 namespace host {
 
@@ -119,8 +120,23 @@ void Runner::run(std::string_view name, const ResultSink& sink) {
     return;
   }
   if (effect.calls == efx::Calls::frame_loop) {
+    // The frame count belongs to this video: the next run finds `frames` as it was before.
+    const efx::ParamValue* before = params_.find("frames");
+    const std::optional<efx::ParamValue> kept =
+        before != nullptr ? std::optional<efx::ParamValue>(*before) : std::nullopt;
     params_.set("frames", static_cast<double>(frames));
     reclaim_frames_ = true;
+    struct Restore {
+      efx::Params& params;
+      const std::optional<efx::ParamValue>& kept;
+      ~Restore() {
+        if (kept) {
+          params.set("frames", *kept);
+        } else {
+          params.unset("frames");
+        }
+      }
+    } restore{params_, kept};
     call(effect);
     return;
   }

@@ -1,6 +1,7 @@
 // The frame's helpers and the effects beside them, through pixels on the real host.
 #include <gtest/gtest.h>
 
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "efx/frame/asset.hpp"
@@ -138,6 +139,21 @@ TEST(FrameEffects, FramesCountThePasses) {
   runner.set_slot("userPhotoSrc", efx_test::photo({20, 20}));
   efx_test::run(runner, "example");
   EXPECT_EQ(std::get<double>(*runner.params().find("frames")), 1.0) << "an unset frames is 1";
+}
+
+// A video run leaves `frames` as it found it, so that a still run after it is one pass.
+TEST(FrameEffects, AVideoRunLeavesTheNextStillRunAlone) {
+  host::Runner runner;
+  const std::string pattern = testing::TempDir() + "frames_%d.png";
+  for (int i = 1; i <= 3; ++i) {
+    char file[512];
+    std::snprintf(file, sizeof file, pattern.c_str(), i);
+    cv::imwrite(file, efx_test::photo({20, 16}));
+  }
+  runner.set_slot("userPhotoSrc", std::make_shared<host::FrameStream>(pattern));
+  EXPECT_EQ(efx_test::run(runner, "example").stored.size(), 3u);
+  runner.set_slot("userPhotoSrc", efx_test::photo({20, 16}));
+  EXPECT_EQ(efx_test::run(runner, "example").stored.size(), 1u);
 }
 
 // The frame is chosen to cover: a wide photo behind a wider-than-tall frame still fills it.
