@@ -2,6 +2,10 @@
 
 namespace efx {
 
-void add_filter_effects(EffectTable& /*table*/) {}
+void add_edge_preserving_effects(EffectTable& table);
+
+void add_filter_effects(EffectTable& table) {
+  add_edge_preserving_effects(table);
+}
 
 }  // namespace efx

@@ -1,5 +1,7 @@
 #include "efx/frame/standard_frame.hpp"
 
+#include <utility>
+
 #include "efx/frame/asset.hpp"
 
 namespace efx {
@@ -42,7 +44,17 @@ void run_frame(Run& run, const Worker& worker, const FrameOptions& options, Phas
   frame_loop(run, [&] {
     if (phases == Phases::three) {
       Scope phase(run.layer, 0.10);
-      standard_pass(run, worker, options, [&](double next) { phase.next(next); });
+      // Loading in the work scope: the first scope stays empty, and the scope that would open
+      // after loading is open already.
+      bool work_open = options.load_in_work_phase;
+      if (work_open) {
+        phase.next(0.80);
+      }
+      standard_pass(run, worker, options, [&](double next) {
+        if (!std::exchange(work_open, false)) {
+          phase.next(next);
+        }
+      });
     } else {
       { Scope empty(run.layer, 0.10); }
       Scope phase(run.layer, 0.90);

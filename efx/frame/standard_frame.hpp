@@ -23,6 +23,8 @@ struct FrameOptions {
   ResultImage result = ResultImage::working_copy;
   // Set for an effect with a tiled path: what each destination tile holds before the worker.
   std::optional<TileOutput> tiles;
+  // Three-phase layout only: the first scope stays empty and the photo loads in the work scope.
+  bool load_in_work_phase = false;
 };
 
 // Scopes of 0.10 (load), 0.80 (work) and 0.10 (store) in each pass.

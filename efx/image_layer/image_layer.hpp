@@ -4,6 +4,7 @@
 
 #include "efx/image_layer/compositing.hpp"
 #include "efx/image_layer/core.hpp"
+#include "efx/image_layer/edge_preserving.hpp"
 #include "efx/image_layer/geometry.hpp"
 #include "efx/image_layer/relief.hpp"
 #include "efx/image_layer/sketch.hpp"
@@ -19,6 +20,7 @@ class ImageLayer : public virtual CoreOps,
                    public virtual ToneOps,
                    public virtual SmoothingOps,
                    public virtual SketchOps,
-                   public virtual ReliefOps {};
+                   public virtual ReliefOps,
+                   public virtual EdgePreservingOps {};
 
 }  // namespace efx

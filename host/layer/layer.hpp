@@ -4,6 +4,7 @@
 #include "efx/image_layer/image_layer.hpp"
 #include "host/layer/compositing.hpp"
 #include "host/layer/core.hpp"
+#include "host/layer/edge_preserving.hpp"
 #include "host/layer/geometry.hpp"
 #include "host/layer/smoothing.hpp"
 #include "host/layer/tone.hpp"
@@ -17,7 +18,8 @@ class Layer : public efx::ImageLayer,
               public CvTone,
               public CvSmoothing,
               public CvSketch,
-              public CvRelief {
+              public CvRelief,
+              public CvEdgePreserving {
  public:
   using LayerState::bytes_held;
   using LayerState::connect;
