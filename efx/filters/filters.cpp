@@ -2,9 +2,11 @@
 
 namespace efx {
 
+void add_contour_drawing_effects(EffectTable& table);
 void add_edge_preserving_effects(EffectTable& table);
 
 void add_filter_effects(EffectTable& table) {
+  add_contour_drawing_effects(table);
   add_edge_preserving_effects(table);
 }
 

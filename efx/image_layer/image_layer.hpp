@@ -3,8 +3,10 @@
 #pragma once
 
 #include "efx/image_layer/compositing.hpp"
+#include "efx/image_layer/contours.hpp"
 #include "efx/image_layer/core.hpp"
 #include "efx/image_layer/edge_preserving.hpp"
+#include "efx/image_layer/drawing.hpp"
 #include "efx/image_layer/geometry.hpp"
 #include "efx/image_layer/relief.hpp"
 #include "efx/image_layer/sketch.hpp"
@@ -21,6 +23,8 @@ class ImageLayer : public virtual CoreOps,
                    public virtual SmoothingOps,
                    public virtual SketchOps,
                    public virtual ReliefOps,
-                   public virtual EdgePreservingOps {};
+                   public virtual EdgePreservingOps,
+                   public virtual ContourOps,
+                   public virtual DrawingOps {};
 
 }  // namespace efx

@@ -3,8 +3,10 @@
 
 #include "efx/image_layer/image_layer.hpp"
 #include "host/layer/compositing.hpp"
+#include "host/layer/contours.hpp"
 #include "host/layer/core.hpp"
 #include "host/layer/edge_preserving.hpp"
+#include "host/layer/drawing.hpp"
 #include "host/layer/geometry.hpp"
 #include "host/layer/smoothing.hpp"
 #include "host/layer/tone.hpp"
@@ -19,7 +21,9 @@ class Layer : public efx::ImageLayer,
               public CvSmoothing,
               public CvSketch,
               public CvRelief,
-              public CvEdgePreserving {
+              public CvEdgePreserving,
+              public CvContours,
+              public CvDrawing {
  public:
   using LayerState::bytes_held;
   using LayerState::connect;

@@ -8,6 +8,7 @@ const Drawings& Drawings::built_in() {
   static const Drawings drawings = [] {
     Drawings all;
     add_frame_drawings(all);
+    add_shapes_drawings(all);
     return all;
   }();
   return drawings;

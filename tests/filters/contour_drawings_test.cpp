@@ -1,0 +1,144 @@
+// The contour drawings, through pixels on the real host.
+#include <gtest/gtest.h>
+
+#include <opencv2/imgproc.hpp>
+
+#include "tests/support/fixture.hpp"
+
+namespace {
+
+const char* const kMembers[] = {
+    "draw_contours",        "draw_contours_shape",    "draw_contours_bezier",
+    "draw_contours_poly",   "draw_contours_poly_png", "draw_contours_cuthere",
+    "draw_contours_string", "draw_contours_nails",    "draw_contours_trace",
+};
+
+// A runner set up with the effect's example on `photo`.
+std::unique_ptr<host::Runner> prepared(const std::string& effect, const cv::Mat& photo) {
+  auto runner = std::make_unique<host::Runner>();
+  runner->set_slot("userPhotoSrc", photo);
+  efx_test::apply_example(*runner, *host::Examples::built_in().find(effect), photo.size());
+  return runner;
+}
+
+cv::Mat only_result(host::Runner& runner, const std::string& effect) {
+  const efx_test::Outcome outcome = efx_test::run(runner, effect);
+  EXPECT_EQ(outcome.stored.size(), 1u) << effect;
+  return outcome.stored.empty() ? cv::Mat() : outcome.stored[0];
+}
+
+// The "Color" canvas of the parameters, blue first.
+cv::Scalar canvas_colour(host::Runner& runner) {
+  auto channel = [&](const char* name) { return std::get<double>(*runner.params().find(name)); };
+  return {channel("b0"), channel("g0"), channel("r0")};
+}
+
+// A dark disc on white: one clear line to draw.
+cv::Mat disc_photo() {
+  cv::Mat photo(48, 64, CV_8UC3, cv::Scalar::all(235));
+  cv::circle(photo, {32, 24}, 13, cv::Scalar(40, 50, 60), cv::FILLED, cv::LINE_AA);
+  return photo;
+}
+
+TEST(ContourDrawings, AFlatPhotoLeavesTheBareCanvas) {
+  const cv::Mat flat(40, 50, CV_8UC3, cv::Scalar(90, 120, 150));
+  for (const char* effect : kMembers) {
+    if (std::string(effect) == "draw_contours_nails") {
+      continue;  // drawn on its board, whatever the canvas settings
+    }
+    auto runner = prepared(effect, flat);
+    runner->params().set("background", "Color");
+    runner->params().set("blur_intensity", 0.0);
+    const cv::Mat out = only_result(*runner, effect);
+    const cv::Mat bare(flat.size(), CV_8UC3, canvas_colour(*runner));
+    // The string drawings still set their frame of pins; no thread or line crosses the middle.
+    const cv::Rect middle(10, 10, 30, 20);
+    EXPECT_EQ(efx_test::max_difference(out(middle), bare(middle)), 0) << effect;
+  }
+}
+
+TEST(ContourDrawings, LinesFollowTheEdgeAndNothingElse) {
+  for (const char* effect : kMembers) {
+    if (std::string(effect) == "draw_contours_nails") {
+      continue;
+    }
+    auto runner = prepared(effect, disc_photo());
+    runner->params().set("background", "Color");
+    runner->params().set("blur_intensity", 0.0);
+    const cv::Mat out = only_result(*runner, effect);
+    const cv::Scalar canvas = canvas_colour(*runner);
+    cv::Mat changed;
+    cv::absdiff(out, canvas, changed);
+    cv::cvtColor(changed, changed, cv::COLOR_BGR2GRAY);
+    // Ink near the disc's rim; none in its middle.
+    cv::Mat ring = cv::Mat::zeros(out.size(), CV_8U);
+    cv::circle(ring, {32, 24}, 13, cv::Scalar(255), 9);
+    EXPECT_GT(cv::mean(changed, ring)[0], 4) << effect;
+    if (std::string(effect) != "draw_contours_string" &&
+        std::string(effect) != "draw_contours_nails") {
+      EXPECT_LT(changed.at<uchar>(24, 32), 5) << effect;
+    }
+  }
+}
+
+TEST(ContourDrawings, GradientsRunFromColourTwoToColourZero) {
+  const cv::Mat flat(30, 40, CV_8UC3, cv::Scalar::all(128));
+  const struct {
+    const char* background;
+    cv::Point first, second;
+  } cases[] = {{"HGradient", {0, 15}, {39, 15}}, {"VGradient", {20, 0}, {20, 29}}};
+  for (const auto& c : cases) {
+    auto runner = prepared("draw_contours", flat);
+    runner->params().set("background", c.background);
+    runner->params().set("blur_intensity", 0.0);
+    for (const auto& [name, value] : std::initializer_list<std::pair<const char*, double>>{
+             {"r2", 250}, {"g2", 10}, {"b2", 20}, {"r0", 5}, {"g0", 100}, {"b0", 240}}) {
+      runner->params().set(name, value);
+    }
+    const cv::Mat out = only_result(*runner, "draw_contours");
+    EXPECT_EQ(out.at<cv::Vec3b>(c.first), cv::Vec3b(20, 10, 250)) << c.background;
+    EXPECT_EQ(out.at<cv::Vec3b>(c.second), cv::Vec3b(240, 100, 5)) << c.background;
+  }
+}
+
+TEST(ContourDrawings, ChoicesOutsideTheirListsAreErrors) {
+  const struct {
+    const char* effect;
+    const char* name;
+    efx::ParamValue value;
+  } cases[] = {
+      {"draw_contours", "background", std::string("Wallpaper")},
+      {"draw_contours_poly_png", "numsprites", 6.0},
+      {"draw_contours_cuthere", "numsprites", 0.0},
+      {"draw_contours_string", "pin_enum", std::string("Hook")},
+  };
+  for (const auto& c : cases) {
+    auto runner = prepared(c.effect, disc_photo());
+    runner->params().set(c.name, c.value);
+    EXPECT_THROW(efx_test::run(*runner, c.effect), efx::Error) << c.effect << " " << c.name;
+  }
+}
+
+TEST(ContourDrawings, StallingValuesAreRaisedAndRunsRepeat) {
+  // Gaps, steps and sizes of zero or less would stall a drawing loop: they draw at the least.
+  const struct {
+    const char* effect;
+    const char* name;
+    double value;
+  } cases[] = {
+      {"draw_contours_shape", "density", 400},   {"draw_contours_bezier", "gap", 0},
+      {"draw_contours_poly", "gap", 900},        {"draw_contours_trace", "segments", -3},
+      {"draw_contours_cuthere", "line_dash", 0}, {"draw_contours_string", "gap", -1},
+  };
+  for (const auto& c : cases) {
+    auto first = prepared(c.effect, disc_photo());
+    first->params().set(c.name, c.value);
+    const cv::Mat a = only_result(*first, c.effect);
+    auto second = prepared(c.effect, disc_photo());
+    second->params().set(c.name, c.value);
+    const cv::Mat b = only_result(*second, c.effect);
+    EXPECT_EQ(efx_test::max_difference(a, b), 0) << c.effect;
+  }
+}
+
+}  // namespace
