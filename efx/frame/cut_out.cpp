@@ -161,4 +161,15 @@ void CutOut::store() {
   picture_.reset();
 }
 
+void load_and_cut_out(CutOut& montage, std::optional<Scope>& rest) {
+  rest.emplace(montage.layer(), 0.10);
+  montage.load();
+  if (montage.masked()) {
+    rest.reset();
+    montage.crop();
+    rest.emplace(montage.layer(), 0.10);
+    montage.fit_mask();
+  }
+}
+
 }  // namespace efx

@@ -10,6 +10,7 @@
 // The steps open no progress scope: each member opens its own around them.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "efx/frame/asset.hpp"
@@ -163,5 +164,10 @@ class CutOut {
   Size placed_;  // P's size when pasted
   bool masked_ = false;
 };
+
+// Loads and cuts out in the scopes most members open: 0.10 around the loading; with a mask the
+// crop runs in the pass's own scope and a new 0.10 opens after it. Either way `rest` is left
+// open around the rest of the pass.
+void load_and_cut_out(CutOut& montage, std::optional<Scope>& rest);
 
 }  // namespace efx

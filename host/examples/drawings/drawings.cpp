@@ -9,6 +9,7 @@ const Drawings& Drawings::built_in() {
     Drawings all;
     add_frame_drawings(all);
     add_shapes_drawings(all);
+    add_cut_out_drawings(all);
     return all;
   }();
   return drawings;

@@ -38,5 +38,6 @@ class Drawings {
 // Each family adds its drawings.
 void add_frame_drawings(Drawings& drawings);
 void add_shapes_drawings(Drawings& drawings);
+void add_cut_out_drawings(Drawings& drawings);
 
 }  // namespace host

@@ -1,0 +1,12 @@
+#include "efx/montages/cut_out_groups.hpp"
+
+namespace efx {
+
+void add_cut_out_montages(EffectTable& table) {
+  add_lit_bubble_montages(table);
+  add_ice_montages(table);
+  add_lens_montage(table);
+  add_label_and_water_montages(table);
+}
+
+}  // namespace efx

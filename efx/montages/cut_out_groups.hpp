@@ -1,0 +1,16 @@
+// The groups of cut-out montages, each in a file of its own.
+#pragma once
+
+#include "efx/frame/table.hpp"
+
+namespace efx {
+
+void add_lit_bubble_montages(EffectTable& table);
+void add_ice_montages(EffectTable& table);
+void add_lens_montage(EffectTable& table);
+void add_label_and_water_montages(EffectTable& table);
+
+// All of them.
+void add_cut_out_montages(EffectTable& table);
+
+}  // namespace efx

@@ -1,0 +1,114 @@
+// The scene tables of the cut-out montages: canvas sizes per preset, the box the photo is sized
+// against, its anchor, and the settings each group adds. Hosts read them to draw example scenes.
+#pragma once
+
+#include "efx/frame/cut_out.hpp"
+
+namespace efx::scenes {
+
+inline constexpr PerPreset<Size> kSquare{{1920, 1920}, {1024, 1024}, {700, 700}, {350, 350}};
+
+// Lit bubbles: the photo is blended over the scene and over itself in the host's `mode`.
+enum class LightOrder { over_scene_first, over_itself_first };
+
+struct LitBubble {
+  CutOutScene scene;
+  PerPreset<double> feather;  // blur of the person's edge, pixels
+  LightOrder order = LightOrder::over_scene_first;
+  bool mask_with_alpha = false;  // the scene mask comes with alpha
+};
+
+inline constexpr LitBubble kCrystalBall1{
+    .scene = {.canvas = kSquare,
+              .unmasked = Unmasked::none,
+              .base = hd_box(kSquare, 1358),
+              .anchor = hd_point(kSquare, {971, 870})},
+    .feather = {10, 7, 5, 2},
+    .mask_with_alpha = true,
+};
+
+inline constexpr LitBubble kCrystalBall2{
+    .scene = {.canvas = kSquare,
+              .unmasked = Unmasked::none,
+              .margin = {20, 15, 10, 5},
+              .base = hd_box(kSquare, 636),
+              .anchor = {{964, 1368}, {514, 730}, {352, 500}, {176, 249}}},
+    .feather = {7, 5, 3, 2},
+};
+
+inline constexpr LitBubble kCrystalBall3{
+    .scene = {.canvas = kSquare,
+              .unmasked = Unmasked::none,
+              .base = hd_box(kSquare, 1190),
+              .anchor = {{960, 870}, {512, 464}, {350, 317}, {175, 159}}},
+    .feather = {10, 7, 5, 3},
+    .mask_with_alpha = true,
+};
+
+inline constexpr PerPreset<Size> kInsideBubble1Canvas{
+    {3615, 1920}, {1928, 1024}, {1318, 700}, {659, 350}};
+inline constexpr LitBubble kInsideBubble1{
+    .scene = {.canvas = kInsideBubble1Canvas,
+              .unmasked = Unmasked::non_black,
+              .base = hd_box(kInsideBubble1Canvas, 1436),
+              .anchor = hd_point(kInsideBubble1Canvas, {1004, 938}),
+              .pans = false},
+    .feather = {10, 7, 5, 3},
+};
+
+inline constexpr LitBubble kInsideBubble2{
+    .scene = {.canvas = kSquare,
+              .unmasked = Unmasked::none,
+              .base = hd_box(kSquare, 1270),
+              .anchor = {{941, 918}, {502, 490}, {343, 335}, {171, 167}},
+              .pans = false},
+    .feather = {10, 7, 5, 3},
+    .order = LightOrder::over_itself_first,
+    .mask_with_alpha = true,
+};
+
+// Ice: the person frozen into a cube.
+inline constexpr PerPreset<Size> kIceCubeCanvas{{1920, 1740}, {1024, 928}, {700, 634}, {350, 317}};
+inline constexpr CutOutScene kIceCube{
+    .canvas = kIceCubeCanvas,
+    .unmasked = Unmasked::non_black,
+    .base = squares({1500, 800, 547, 273}),
+    // The same fraction of the canvas height at every preset, 830 / 1920.
+    .anchor = by_canvas(kIceCubeCanvas,
+                        [](Canvas c) {
+                          return Point{c.size.w / 2, 830 * c.size.h / 1920};
+                        }),
+};
+inline constexpr CutOutScene kIceCube2{
+    .canvas = kSquare,
+    .unmasked = Unmasked::non_black,
+    .base = hd_box(kSquare, 1160),
+    .anchor = hd_point(kSquare, {1077, 970}),
+};
+
+// The lens: a blurred backdrop of the photo behind the scene, the sharp person in the glass.
+inline constexpr PerPreset<Size> kLensCanvas{{2880, 1920}, {1536, 1024}, {1050, 700}, {525, 350}};
+inline constexpr double kLensBackdropBlur = 7;  // "hd" pixels, scaled by the canvas width
+inline constexpr CutOutScene kLens{
+    .canvas = kLensCanvas,
+    .mask = MaskUse::required,
+    .base = squares({617, 329, 225, 112}),
+    .anchor = hd_point(kLensCanvas, {1103, 916}),
+};
+
+// Water: the person stands on a line, mirrored down to the bottom edge.
+inline constexpr PerPreset<Size> kWaterSplashCanvas{
+    {2455, 1920}, {1309, 1024}, {895, 700}, {448, 350}};
+inline constexpr CutOutScene kWaterSplash{
+    .canvas = kWaterSplashCanvas,
+    .mask = MaskUse::required,
+    .base = hd_box(kWaterSplashCanvas, 1200),
+    .fit = Fit::longer_side,
+    .anchor = by_canvas(kWaterSplashCanvas,
+                        [](Canvas c) {
+                          return Point{c.size.w / 2, 1200 * c.constant_height};
+                        }),
+    .anchor_kind = AnchorKind::bottom,
+};
+
+}  // namespace efx::scenes

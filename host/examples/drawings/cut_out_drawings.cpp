@@ -1,0 +1,11 @@
+#include "host/examples/drawings/cut_out_drawings.hpp"
+
+namespace host {
+
+void add_cut_out_drawings(Drawings& drawings) {
+  add_bubble_drawings(drawings);
+  add_ice_and_lens_drawings(drawings);
+  add_water_drawings(drawings);
+}
+
+}  // namespace host
