@@ -7,12 +7,17 @@
 #include "efx/image_layer/core.hpp"
 #include "efx/image_layer/drawing.hpp"
 #include "efx/image_layer/edge_preserving.hpp"
+#include "efx/image_layer/edges.hpp"
 #include "efx/image_layer/geometry.hpp"
+#include "efx/image_layer/levels.hpp"
+#include "efx/image_layer/morphology.hpp"
 #include "efx/image_layer/relief.hpp"
 #include "efx/image_layer/sketch.hpp"
 #include "efx/image_layer/smoothing.hpp"
+#include "efx/image_layer/strokes.hpp"
 #include "efx/image_layer/tone.hpp"
 #include "efx/image_layer/types.hpp"
+#include "efx/image_layer/values.hpp"
 
 namespace efx {
 
@@ -25,6 +30,11 @@ class ImageLayer : public virtual CoreOps,
                    public virtual ReliefOps,
                    public virtual EdgePreservingOps,
                    public virtual ContourOps,
-                   public virtual DrawingOps {};
+                   public virtual DrawingOps,
+                   public virtual LevelOps,
+                   public virtual EdgeOps,
+                   public virtual MorphologyOps,
+                   public virtual ValueOps,
+                   public virtual StrokeOps {};
 
 }  // namespace efx

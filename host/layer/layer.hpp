@@ -9,6 +9,7 @@
 #include "host/layer/edge_preserving.hpp"
 #include "host/layer/geometry.hpp"
 #include "host/layer/smoothing.hpp"
+#include "host/layer/strokes.hpp"
 #include "host/layer/tone.hpp"
 
 namespace host {
@@ -23,7 +24,12 @@ class Layer : public efx::ImageLayer,
               public CvRelief,
               public CvEdgePreserving,
               public CvContours,
-              public CvDrawing {
+              public CvDrawing,
+              public CvLevels,
+              public CvEdges,
+              public CvMorphology,
+              public CvValues,
+              public CvStrokes {
  public:
   using LayerState::bytes_held;
   using LayerState::connect;

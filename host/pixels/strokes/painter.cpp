@@ -17,6 +17,7 @@ struct Planned {
   cv::Vec3f colour;
   float width;
   float order;
+  std::size_t tip;
 };
 
 float colour_distance(const cv::Vec3f& a, const cv::Vec3f& b) {
@@ -73,6 +74,7 @@ int paint_strokes(const cv::Mat& src, cv::Mat& canvas, const Flow& flow,
   CV_Assert(src.type() == CV_32FC3 && canvas.type() == CV_32FC3 && src.size() == canvas.size());
   cv::Mat painted(src.size(), CV_8U, cv::Scalar(cover_everything ? 0 : 1));
   int count = 0;
+  const cv::Mat round = brush_tip(BrushKind::round);
   for (std::size_t layer = 0; layer < settings.layers.size(); ++layer) {
     const PaintLayer& brush = settings.layers[layer];
     const float radius = std::max(brush.radius, 0.5f);
@@ -91,6 +93,7 @@ int paint_strokes(const cv::Mat& src, cv::Mat& canvas, const Flow& flow,
     });
     const int step = std::max(1, int(std::lround(settings.grid * radius)));
     std::vector<Planned> strokes;
+    const auto salt = std::uint32_t(layer) + settings.seed * 131u;
     for (int gy = 0; gy < src.rows; gy += step) {
       for (int gx = 0; gx < src.cols; gx += step) {
         const cv::Rect cell = cv::Rect(gx, gy, step, step) & cv::Rect(0, 0, src.cols, src.rows);
@@ -98,46 +101,64 @@ int paint_strokes(const cv::Mat& src, cv::Mat& canvas, const Flow& flow,
         double most = 0;
         cv::Point where;
         cv::minMaxLoc(e, nullptr, &most, nullptr, &where);
-        if (cv::mean(e)[0] <= brush.threshold && most < 1e6) {
+        const auto ux = std::uint32_t(gx), uy = std::uint32_t(gy);
+        if ((cv::mean(e)[0] <= brush.threshold && most < 1e6) ||
+            (brush.skip > 0 && hash01(ux, uy, salt + 11) < brush.skip)) {
           continue;
         }
-        // Start where the error is largest; a cell that was never painted starts at a hashed
-        // point, so that strokes don't line up on the grid.
-        cv::Point2f start(float(gx + where.x), float(gy + where.y));
-        const auto ux = std::uint32_t(gx), uy = std::uint32_t(gy);
-        const auto salt = std::uint32_t(layer) + settings.seed * 131u;
-        if (most >= 1e6) {
-          start = cv::Point2f(float(cell.x) + hash01(ux, uy, salt) * float(cell.width),
-                              float(cell.y) + hash01(uy, ux, salt + 1) * float(cell.height));
-        }
-        const int sx = std::clamp(int(start.x), 0, src.cols - 1);
-        const int sy = std::clamp(int(start.y), 0, src.rows - 1);
-        cv::Vec3f colour = ref.at<cv::Vec3f>(sy, sx);
-        if (settings.colour_jitter > 0) {
-          const float j = (hash01(ux, uy, salt + 2) - 0.5f) * 2 * settings.colour_jitter * 255;
-          for (int c = 0; c < 3; ++c) {
-            colour[c] = std::clamp(
-                colour[c] + j + (hash01(ux, uy, salt + 3 + c) - 0.5f) * settings.colour_jitter * 60,
-                0.0f, 255.0f);
+        for (int k = 0; k < std::max(1, brush.per_cell); ++k) {
+          const auto uk = salt + 16u * std::uint32_t(k);
+          // Start where the error is largest; a cell that was never painted, or a further
+          // stroke of it, starts at a hashed point, so that strokes don't line up on the grid.
+          cv::Point2f start(float(gx + where.x), float(gy + where.y));
+          if (most >= 1e6 || k > 0) {
+            start = cv::Point2f(float(cell.x) + hash01(ux, uy, uk) * float(cell.width),
+                                float(cell.y) + hash01(uy, ux, uk + 1) * float(cell.height));
           }
+          const float width =
+              2 * radius * (1 + (hash01(ux, uy, uk + 8) - 0.5f) * brush.width_jitter);
+          start += cv::Point2f((hash01(ux, uy, uk + 12) - 0.5f) * brush.shift * width,
+                               (hash01(ux, uy, uk + 13) - 0.5f) * brush.shift * width);
+          const int sx = std::clamp(int(start.x), 0, src.cols - 1);
+          const int sy = std::clamp(int(start.y), 0, src.rows - 1);
+          cv::Vec3f colour = ref.at<cv::Vec3f>(sy, sx);
+          if (brush.colour_jitter > 0) {
+            const float j = (hash01(ux, uy, uk + 2) - 0.5f) * brush.colour_jitter * 255;
+            for (int c = 0; c < 3; ++c) {
+              const float own = (hash01(ux, uy, uk + 3 + std::uint32_t(c)) - 0.5f) * 0.4f;
+              colour[c] = std::clamp(colour[c] + j + own * brush.colour_jitter * 255, 0.0f, 255.0f);
+            }
+          }
+          const float turn = (hash01(ux, uy, uk + 7) - 0.5f) * 2 * brush.angle_jitter;
+          Planned planned{trace(ref, canvas, flow, start, colour, radius, settings, turn), colour,
+                          width, hash01(ux, uy, uk + 9), 0};
+          if (!brush.brushes.empty()) {
+            planned.tip = std::min(brush.brushes.size() - 1,
+                                   std::size_t(hash01(ux, uy, uk + 10) * float(brush.brushes.size())));
+          }
+          strokes.push_back(std::move(planned));
         }
-        const float turn = (hash01(ux, uy, salt + 7) - 0.5f) * 2 * settings.angle_jitter;
-        const float width =
-            2 * radius * (1 + (hash01(ux, uy, salt + 8) - 0.5f) * settings.width_jitter);
-        strokes.push_back({trace(ref, canvas, flow, start, colour, radius, settings, turn), colour,
-                           width, hash01(ux, uy, salt + 9)});
       }
     }
     std::sort(strokes.begin(), strokes.end(),
               [](const Planned& a, const Planned& b) { return a.order < b.order; });
     std::vector<Stroke> drawn;
-    drawn.reserve(strokes.size());
+    drawn.reserve(strokes.size() * 2);
     for (Planned& stroke : strokes) {
-      drawn.push_back(
-          {std::move(stroke.path), stroke.width, stroke.colour, settings.opacity, brush.brush});
+      const cv::Mat* tip = brush.brushes.empty() ? &round : brush.brushes[stroke.tip];
+      drawn.push_back({stroke.path, stroke.width, stroke.colour, settings.opacity, tip});
+      if (brush.highlight > 0 && stroke.tip < brush.highlights.size()) {
+        // The highlight lightens the stroke it belongs to, towards white.
+        const cv::Vec3f light = stroke.colour + (cv::Vec3f(255, 255, 255) - stroke.colour) * 0.6f;
+        drawn.push_back({std::move(stroke.path), stroke.width, light,
+                         settings.opacity * brush.highlight, brush.highlights[stroke.tip]});
+      }
     }
     sweep_strokes(canvas, drawn);
     for (const Stroke& stroke : drawn) {
+      if (stroke.opacity < settings.opacity) {
+        continue;  // a highlight
+      }
       std::vector<cv::Point> line;
       for (const cv::Point2f& p : stroke.path) {
         line.emplace_back(int(std::lround(p.x)), int(std::lround(p.y)));

@@ -1,0 +1,206 @@
+#include "host/layer/strokes.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "host/pixels/edges.hpp"
+#include "host/pixels/kinds.hpp"
+#include "host/pixels/levels.hpp"
+#include "host/pixels/strokes/brush.hpp"
+#include "host/pixels/strokes/paintings.hpp"
+#include "host/pixels/values.hpp"
+
+namespace host {
+
+using efx::Handle;
+
+void CvLevels::dither(Handle src, Handle dst, double level) {
+  put(dst, pixels::diffused(read(src), finite(level, "a dithering level")));
+}
+
+void CvLevels::quantize(Handle src, Handle dst, double n) {
+  const double count = std::clamp(finite(n, "a number of colours"), 1.0, 256.0);
+  put(dst, pixels::quantized(read(src), static_cast<int>(count)));
+}
+
+void CvEdges::gradient_norm(Handle src, Handle dst, double blur, double scale) {
+  put(dst, pixels::edge_strength(read(src), std::min(finite(blur, "a blur"), 500.0),
+                                 finite(scale, "a scale")));
+}
+
+void CvEdges::strong_sobel(Handle src, Handle dst) { put(dst, pixels::channel_edges(read(src))); }
+
+void CvEdges::emboss(Handle src, Handle dst, double amount) {
+  put(dst, pixels::embossed(read(src), finite(amount, "an emboss amount")));
+}
+
+void CvEdges::sharpen(Handle img, double amount, int shock) {
+  put(img, pixels::sharpened(read(img), finite(amount, "a sharpening amount"), shock == 1));
+}
+
+namespace {
+
+cv::Mat morphology(const cv::Mat& src, efx::Tool shape, double size, int op) {
+  const int radius = static_cast<int>(std::lround(std::clamp(size, 0.0, 50.0)));
+  if (radius == 0) {
+    return src.clone();
+  }
+  static constexpr int kShapes[] = {cv::MORPH_RECT, cv::MORPH_CROSS, cv::MORPH_ELLIPSE};
+  const cv::Mat tool = cv::getStructuringElement(kShapes[static_cast<int>(shape) % 3],
+                                                 cv::Size(2 * radius + 1, 2 * radius + 1));
+  cv::Mat out;
+  cv::morphologyEx(src, out, op, tool, cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
+  return out;
+}
+
+}  // namespace
+
+void CvMorphology::dilation(Handle src, Handle dst, efx::Tool shape, double size) {
+  put(dst, morphology(read(src), shape, finite(size, "a tool size"), cv::MORPH_DILATE));
+}
+
+void CvMorphology::erosion(Handle src, Handle dst, efx::Tool shape, double size) {
+  put(dst, morphology(read(src), shape, finite(size, "a tool size"), cv::MORPH_ERODE));
+}
+
+namespace {
+
+// `op` on every value but alpha.
+template <class Op>
+cv::Mat on_values(const cv::Mat& src, const Op& op) {
+  if (src.channels() != 4) {
+    return op(src);
+  }
+  std::vector<cv::Mat> planes;
+  cv::split(src, planes);
+  cv::Mat colour;
+  cv::merge(std::vector<cv::Mat>{planes[0], planes[1], planes[2]}, colour);
+  colour = op(colour);
+  cv::split(colour, planes.data());
+  cv::Mat out;
+  cv::merge(planes, out);
+  return out;
+}
+
+double channel_mean(const cv::Mat& img, int channel) {
+  return cv::mean(pixels::as_kind(img, 3, CV_8U))[channel];
+}
+
+}  // namespace
+
+void CvValues::add_f(Handle img, double value, Handle dst) {
+  const double v = finite(value, "a value");
+  put(dst, on_values(read(img), [&](const cv::Mat& m) {
+        cv::Mat out;
+        cv::add(m, cv::Scalar::all(v), out);
+        return out;
+      }));
+}
+
+void CvValues::max_f(Handle img, Handle dst, double value) {
+  const double v = finite(value, "a value");
+  put(dst, on_values(read(img), [&](const cv::Mat& m) {
+        cv::Mat out;
+        cv::max(m, cv::Scalar::all(v), out);
+        return out;
+      }));
+}
+
+void CvValues::min_f(Handle img, Handle dst, double value) {
+  const double v = finite(value, "a value");
+  put(dst, on_values(read(img), [&](const cv::Mat& m) {
+        cv::Mat out;
+        cv::min(m, cv::Scalar::all(v), out);
+        return out;
+      }));
+}
+
+void CvValues::normalize_char(Handle src, Handle dst) {
+  put(dst, pixels::stretched(pixels::as_kind(read(src), read(src).channels(), CV_8U)));
+}
+
+void CvValues::apply_lut(Handle src, Handle dst, Handle lut) {
+  const cv::Mat& source = read(src);
+  put(dst, pixels::as_kind(pixels::looked_up(source, read(lut)), source.channels(),
+                           source.depth()));
+}
+
+double CvValues::meanb(Handle img) { return channel_mean(read(img), 0); }
+double CvValues::meang(Handle img) { return channel_mean(read(img), 1); }
+double CvValues::meanr(Handle img) { return channel_mean(read(img), 2); }
+
+namespace {
+
+constexpr const char* kPresetNames[] = {"round", "flat", "bristle", "dry", "chalk", "knife"};
+
+// The preset's tip: a brush picture from the host's folder when there is one, else drawn.
+cv::Mat preset_tip(const efx::ImpressionistSettings& settings) {
+  const auto index = static_cast<std::size_t>(settings.preset);
+  if (!settings.path.empty()) {
+    const std::filesystem::path file =
+        std::filesystem::path(settings.path) / (std::string(kPresetNames[index]) + ".png");
+    std::error_code error;
+    if (std::filesystem::is_regular_file(file, error)) {
+      const cv::Mat picture = cv::imread(file.string(), cv::IMREAD_UNCHANGED);
+      if (!picture.empty()) {
+        return pixels::brush_from_picture(picture);
+      }
+    }
+  }
+  return pixels::brush_tip(static_cast<pixels::BrushKind>(index));
+}
+
+}  // namespace
+
+void CvStrokes::impressionist(Handle src, Handle dst, const efx::ImpressionistSettings& settings) {
+  efx::ImpressionistSettings checked = settings;
+  checked.size = finite(settings.size, "a stroke size");
+  checked.density = finite(settings.density, "a stroke density");
+  put(dst, pixels::dabs(read(src), preset_tip(checked), checked));
+}
+
+void CvStrokes::strokes(Handle src, Handle dst, const efx::HairSettings& settings) {
+  for (const double v : {settings.spacing, settings.max_curviness, settings.sensitivity,
+                         settings.max_fill, settings.max_end, settings.max_gap}) {
+    finite(v, "a stroke setting");
+  }
+  put(dst, pixels::pen_hairs(read(src), settings));
+}
+
+void CvStrokes::sbr(Handle src, Handle canvas, const std::array<Handle, 3>& sprites,
+                    const std::array<Handle, 3>& highlights,
+                    const efx::SpriteStrokeSettings& settings) {
+  std::array<cv::Mat, 3> tips, lights;
+  for (std::size_t i = 0; i < 3; ++i) {
+    tips[i] = read(sprites[i]);
+    lights[i] = read(highlights[i]);
+  }
+  const cv::Mat& target = read(canvas);
+  cv::Mat painted = pixels::as_kind(target, 3, CV_8U).clone();
+  pixels::sprite_strokes(pixels::fitted(read(src), painted.size()), painted, tips, lights,
+                         settings);
+  put(canvas, pixels::as_kind(painted, target.channels(), target.depth()));
+}
+
+void CvStrokes::bwsbr(Handle src, Handle dst, Handle sprite, double threshold, double density) {
+  const cv::Mat& target = read(dst);
+  cv::Mat paper = pixels::as_kind(target, 1, CV_8U).clone();
+  pixels::hatching(pixels::fitted(read(src), paper.size()), paper, read(sprite),
+                   finite(threshold, "a threshold"), finite(density, "a density"));
+  put(dst, paper);
+}
+
+void CvStrokes::flow(Handle src, Handle dst) { put(dst, pixels::flowing_paint(read(src))); }
+
+void CvStrokes::morph(Handle src, Handle dst, Handle texture) {
+  const cv::Mat& target = read(dst);
+  cv::Mat canvas = pixels::as_kind(target, 3, CV_8U).clone();
+  pixels::texture_strokes(pixels::fitted(read(src), canvas.size()), canvas,
+                          pixels::brush_from_picture(read(texture)));
+  put(dst, pixels::as_kind(canvas, target.channels(), target.depth()));
+}
+
+}  // namespace host

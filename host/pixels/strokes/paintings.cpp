@@ -1,0 +1,351 @@
+#include "host/pixels/strokes/paintings.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <opencv2/imgproc.hpp>
+
+#include "host/pixels/edges.hpp"
+#include "host/pixels/kinds.hpp"
+#include "host/pixels/smoothing/blur.hpp"
+#include "host/pixels/strokes/brush.hpp"
+#include "host/pixels/strokes/painter.hpp"
+
+namespace host::pixels {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+cv::Mat float_colour(const cv::Mat& src) {
+  cv::Mat f;
+  as_kind(src, 3, CV_32F).convertTo(f, CV_32FC3, 255.0 / unit_of(src));
+  return f;
+}
+
+cv::Mat to_8bit(const cv::Mat& f) {
+  cv::Mat out;
+  f.convertTo(out, CV_8UC3);
+  return out;
+}
+
+float longer_side(const cv::Mat& m) { return float(std::max(m.cols, m.rows)); }
+
+// Smooth value noise in 0..1 with cells of `cell` pixels.
+float value_noise(float x, float y, float cell, std::uint32_t salt) {
+  const float fx = x / cell, fy = y / cell;
+  const int ix = int(std::floor(fx)), iy = int(std::floor(fy));
+  const float tx = fx - float(ix), ty = fy - float(iy);
+  const auto h = [&](int a, int b) { return hash01(std::uint32_t(a), std::uint32_t(b), salt); };
+  const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
+  const float top = h(ix, iy) + (h(ix + 1, iy) - h(ix, iy)) * sx;
+  const float bottom = h(ix, iy + 1) + (h(ix + 1, iy + 1) - h(ix, iy + 1)) * sx;
+  return top + (bottom - top) * sy;
+}
+
+// The direction of a dab at (x, y), radians.
+float dab_angle(efx::Orientation orientation, float x, float y, const cv::Mat& grey,
+                const cv::Mat& hue, const Flow* flow, std::uint32_t hash_x,
+                std::uint32_t hash_y) {
+  const int px = std::clamp(int(x), 0, grey.cols - 1);
+  const int py = std::clamp(int(y), 0, grey.rows - 1);
+  const float cx = float(grey.cols) / 2, cy = float(grey.rows) / 2;
+  const float side = float(std::max(grey.cols, grey.rows));
+  switch (orientation) {
+    case efx::Orientation::value:
+      return grey.at<float>(py, px) / 255 * kPi;
+    case efx::Orientation::radius:
+      return std::hypot(x - cx, y - cy) / (0.25f * side) * kPi;
+    case efx::Orientation::random:
+      return hash01(hash_x, hash_y, 77) * kPi;
+    case efx::Orientation::radial:
+      return std::atan2(y - cy, x - cx);
+    case efx::Orientation::flowing:
+      return (value_noise(x, y, side / 3, 5) * 1.4f + value_noise(x, y, side / 9, 6) * 0.6f) *
+             2 * kPi;
+    case efx::Orientation::hue:
+      return float(hue.at<uchar>(py, px)) / 180 * kPi;
+    case efx::Orientation::adaptive: {
+      const cv::Vec2f t = flow->at(x, y);
+      return std::atan2(t[1], t[0]);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+cv::Mat dabs(const cv::Mat& src, const cv::Mat& tip, const efx::ImpressionistSettings& settings) {
+  const cv::Mat f = float_colour(src);
+  const float length = std::clamp(float(settings.size), 2.0f, 200.0f);
+  const float width = std::max(1.0f, length / 3);
+  const float density = std::clamp(float(settings.density), 0.1f, 10.0f);
+  // The underpainting keeps paper from showing between dabs; the dabs take their colour from a
+  // lightly softened copy.
+  cv::Mat canvas = gaussian(f, double(length / 3));
+  const cv::Mat colours = gaussian(f, double(width / 4));
+  cv::Mat grey = as_kind(f, 1, CV_32F);
+  cv::Mat hue;
+  if (settings.orientation == efx::Orientation::hue) {
+    cv::Mat hsv;
+    cv::cvtColor(to_8bit(f), hsv, cv::COLOR_BGR2HSV);
+    cv::extractChannel(hsv, hue, 0);
+  }
+  Flow flow;
+  if (settings.orientation == efx::Orientation::adaptive) {
+    flow = edge_tangent_flow(src);
+  }
+  const float cell = std::max(1.0f, std::sqrt(length * width / density));
+  std::vector<Stroke> strokes;
+  std::vector<float> order;
+  for (float gy = 0; gy < float(f.rows); gy += cell) {
+    for (float gx = 0; gx < float(f.cols); gx += cell) {
+      const auto hx = std::uint32_t(gx * 16), hy = std::uint32_t(gy * 16);
+      const float x = gx + hash01(hx, hy, 1) * cell;
+      const float y = gy + hash01(hx, hy, 2) * cell;
+      const float angle = dab_angle(settings.orientation, x, y, grey, hue, &flow, hx, hy);
+      const float reach = std::max(0.0f, length / 2 - width / 2);
+      const cv::Point2f d(std::cos(angle) * reach, std::sin(angle) * reach);
+      const int px = std::clamp(int(x), 0, f.cols - 1), py = std::clamp(int(y), 0, f.rows - 1);
+      cv::Vec3f colour = colours.at<cv::Vec3f>(py, px);
+      const float shade = 1 + (hash01(hx, hy, 3) - 0.5f) * 0.08f;
+      colour = cv::Vec3f(std::min(255.0f, colour[0] * shade), std::min(255.0f, colour[1] * shade),
+                         std::min(255.0f, colour[2] * shade));
+      const float scale = 0.85f + 0.3f * hash01(hx, hy, 4);
+      strokes.push_back({{cv::Point2f(x, y) - d * scale, cv::Point2f(x, y) + d * scale},
+                         width * scale,
+                         colour,
+                         0.95f,
+                         &tip});
+      order.push_back(hash01(hx, hy, 5));
+    }
+  }
+  // Dabs in a hashed order, so that none of the grid shows.
+  std::vector<std::size_t> index(strokes.size());
+  for (std::size_t i = 0; i < index.size(); ++i) {
+    index[i] = i;
+  }
+  std::sort(index.begin(), index.end(), [&](std::size_t a, std::size_t b) {
+    return order[a] < order[b] || (order[a] == order[b] && a < b);
+  });
+  std::vector<Stroke> sorted;
+  sorted.reserve(strokes.size());
+  for (const std::size_t i : index) {
+    sorted.push_back(std::move(strokes[i]));
+  }
+  sweep_strokes(canvas, sorted);
+  return to_8bit(canvas);
+}
+
+void sprite_strokes(const cv::Mat& src, cv::Mat& canvas, const std::array<cv::Mat, 3>& sprites,
+                    const std::array<cv::Mat, 3>& highlights,
+                    const efx::SpriteStrokeSettings& settings) {
+  std::array<cv::Mat, 3> tips, lights;
+  for (std::size_t i = 0; i < 3; ++i) {
+    tips[i] = brush_from_picture(sprites[i]);
+    lights[i] = brush_from_picture(highlights[i]);
+  }
+  const auto layer = [&](const efx::SpriteLayer& s) {
+    PaintLayer out;
+    out.radius = std::clamp(float(s.width), 1.0f, 200.0f) / 2;
+    out.threshold = std::clamp(float(s.threshold), 0.0f, 255.0f);
+    out.skip = std::clamp(float(s.sparseness), 0.0f, 50.0f) / 50;
+    out.per_cell = std::clamp(int(settings.strokes_per_cell), 1, 4);
+    out.shift = std::clamp(float(s.noise), 0.0f, 2.0f);
+    out.angle_jitter = std::clamp(float(s.rotation), 0.0f, 180.0f) * kPi / 180;
+    out.colour_jitter = std::clamp(float(s.colour), 0.0f, 1.0f);
+    out.width_jitter = 0.3f;
+    out.highlight = std::clamp(float(settings.highlight), 0.0f, 1.0f);
+    for (std::size_t i = 0; i < 3; ++i) {
+      out.brushes.push_back(&tips[i]);
+      out.highlights.push_back(&lights[i]);
+    }
+    return out;
+  };
+  PaintSettings paint;
+  paint.layers = {layer(settings.coarse), layer(settings.fine)};
+  // A layer that is wholly skipped paints nothing, the first one included.
+  paint.layers.erase(std::remove_if(paint.layers.begin(), paint.layers.end(),
+                                    [](const PaintLayer& l) { return l.skip >= 1; }),
+                     paint.layers.end());
+  const cv::Mat f = float_colour(src);
+  cv::Mat painted = float_colour(canvas);
+  paint_strokes(f, painted, edge_tangent_flow(src), paint);
+  canvas = to_8bit(painted);
+}
+
+void texture_strokes(const cv::Mat& src, cv::Mat& canvas, const cv::Mat& tip) {
+  const float side = longer_side(src);
+  PaintSettings paint;
+  const float r = std::max(2.0f, side / 70);
+  paint.layers = {paint_layer(r, 30, &tip),
+                  paint_layer(r / 2, 22, &tip),
+                  paint_layer(std::max(1.0f, r / 4), 18, &tip)};
+  for (PaintLayer& layer : paint.layers) {
+    layer.width_jitter = 0.3f;
+    layer.colour_jitter = 0.04f;
+  }
+  paint.curvature = 0.7f;
+  const cv::Mat f = float_colour(src);
+  cv::Mat painted = float_colour(canvas);
+  paint_strokes(f, painted, edge_tangent_flow(src), paint);
+  canvas = to_8bit(painted);
+}
+
+cv::Mat flowing_paint(const cv::Mat& src) {
+  const cv::Mat f = float_colour(src);
+  const Flow flow = edge_tangent_flow(src);
+  const float length = std::max(6.0f, longer_side(src) / 60);
+  const cv::Mat smeared = smooth_along_flow(f, flow, length);
+  // Streaks: white noise smeared along the same flow shows its lines.
+  cv::Mat noise(src.size(), CV_32F);
+  for (int y = 0; y < noise.rows; ++y) {
+    float* row = noise.ptr<float>(y);
+    for (int x = 0; x < noise.cols; ++x) {
+      row[x] = hash01(std::uint32_t(x), std::uint32_t(y), 41);
+    }
+  }
+  const cv::Mat streaks = smooth_along_flow(noise, flow, length);
+  cv::Mat out(src.size(), CV_32FC3);
+  cv::parallel_for_(cv::Range(0, out.rows), [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+      const cv::Vec3f* s = smeared.ptr<cv::Vec3f>(y);
+      const float* n = streaks.ptr<float>(y);
+      cv::Vec3f* o = out.ptr<cv::Vec3f>(y);
+      for (int x = 0; x < out.cols; ++x) {
+        // The smeared noise has a small spread about 0.5; stretched, it lights and shades.
+        const float streak = std::clamp((n[x] - 0.5f) * 5, -1.0f, 1.0f);
+        o[x] = s[x] * (1 + 0.22f * streak);
+      }
+    }
+  });
+  return to_8bit(out);
+}
+
+cv::Mat pen_hairs(const cv::Mat& src, const efx::HairSettings& settings) {
+  const cv::Mat f = float_colour(src);
+  const cv::Mat grey = as_kind(f, 1, CV_32F);
+  cv::Mat edges;
+  edge_strength(src, 1, 1).convertTo(edges, CV_32F);
+  double most = 0;
+  cv::minMaxLoc(edges, nullptr, &most);
+  edges *= most > 0 ? 255.0 / most : 0.0;
+  const Flow flow = edge_tangent_flow(src);
+  const float threshold = 255 - std::clamp(float(settings.sensitivity), 0.0f, 255.0f);
+  const float spacing = std::clamp(float(settings.spacing), 1.0f, 50.0f);
+  const float turn = std::clamp(float(settings.max_curviness), 1.0f, 90.0f) * kPi / 180;
+  const float reach = std::clamp(float(settings.max_end), 2.0f, 400.0f) / 2;
+  const int gap = std::max(0, int(settings.max_gap));
+  const float fill = std::clamp(float(settings.max_fill), 0.0f, 1.0f);
+  const float width = std::max(1.0f, longer_side(src) / 700);
+  // What makes a hair grow: an edge, or a dark tone.
+  const auto drive = [&](cv::Point2f p) {
+    const int x = std::clamp(int(p.x), 0, src.cols - 1), y = std::clamp(int(p.y), 0, src.rows - 1);
+    return std::max(edges.at<float>(y, x), 255 - grey.at<float>(y, x));
+  };
+  const cv::Mat tip = brush_tip(BrushKind::round);
+  std::vector<Stroke> hairs;
+  const cv::Vec3f pen(float(settings.pen.b), float(settings.pen.g), float(settings.pen.r));
+  for (float gy = 0; gy < float(src.rows); gy += spacing) {
+    for (float gx = 0; gx < float(src.cols); gx += spacing) {
+      const auto hx = std::uint32_t(gx * 8), hy = std::uint32_t(gy * 8);
+      const cv::Point2f seed(gx + hash01(hx, hy, 1) * spacing, gy + hash01(hx, hy, 2) * spacing);
+      const float strength = drive(seed);
+      if (strength <= threshold) {
+        continue;
+      }
+      // Dark tones get extra hairs beside the first: hatching.
+      const float darkness = (255 - grey.at<float>(std::clamp(int(seed.y), 0, src.rows - 1),
+                                                   std::clamp(int(seed.x), 0, src.cols - 1))) /
+                             255;
+      const int extra = int(std::lround(fill * darkness * darkness * 3));
+      for (int k = 0; k <= extra; ++k) {
+        const cv::Point2f from =
+            seed + cv::Point2f((hash01(hx, hy, 3u + std::uint32_t(k)) - 0.5f) * spacing,
+                               (hash01(hx, hy, 9u + std::uint32_t(k)) - 0.5f) * spacing);
+        std::vector<cv::Point2f> line = streamline(flow, from, int(reach), 1, turn);
+        // From the seed outwards, a hair ends where nothing has driven it for longer than the
+        // gap allows.
+        const auto weak = [&](const cv::Point2f& p) { return drive(p) <= threshold; };
+        const std::size_t seed_at = std::size_t(
+            std::find(line.begin(), line.end(), from) - line.begin());
+        std::size_t end = line.size();
+        for (std::size_t i = seed_at + 1, run = 0; i < line.size(); ++i) {
+          run = weak(line[i]) ? run + 1 : 0;
+          if (run > std::size_t(gap)) {
+            end = i + 1 - run;
+            break;
+          }
+        }
+        std::size_t begin = 0;
+        for (std::size_t i = seed_at, run = 0; i-- > 0;) {
+          run = weak(line[i]) ? run + 1 : 0;
+          if (run > std::size_t(gap)) {
+            begin = i + run;
+            break;
+          }
+        }
+        if (end - begin < 4) {
+          continue;
+        }
+        const int x = std::clamp(int(from.x), 0, src.cols - 1);
+        const int y = std::clamp(int(from.y), 0, src.rows - 1);
+        const cv::Vec3f colour = settings.same_colour ? pen : f.at<cv::Vec3f>(y, x) * 0.75f;
+        hairs.push_back({std::vector<cv::Point2f>(line.begin() + std::ptrdiff_t(begin),
+                                                  line.begin() + std::ptrdiff_t(end)),
+                         width * (0.8f + 0.5f * hash01(hx, hy, 20u + std::uint32_t(k))), colour,
+                         0.55f + 0.4f * std::min(1.0f, strength / 255), &tip});
+      }
+    }
+  }
+  cv::Mat paper(src.size(), CV_32FC3,
+                cv::Scalar(settings.background.b, settings.background.g, settings.background.r));
+  sweep_strokes(paper, hairs);
+  return to_8bit(paper);
+}
+
+void hatching(const cv::Mat& src, cv::Mat& paper, const cv::Mat& tip, double threshold,
+              double density) {
+  cv::Mat grey;
+  as_kind(src, 1, CV_32F).convertTo(grey, CV_32F, 255.0 / unit_of(src));
+  grey = gaussian(grey, 1);
+  const Flow flow = edge_tangent_flow(src);
+  const cv::Mat ink = brush_from_picture(tip);
+  const float level = std::clamp(float(threshold), 0.0f, 255.0f);
+  const float width = std::max(3.0f, longer_side(src) / 110);
+  const float spacing = width * 50 / std::clamp(float(density), 1.0f, 50.0f);
+  const float length = width * 7;
+  cv::Mat canvas;
+  as_kind(paper, 1, CV_32F).convertTo(canvas, CV_32F, 255.0 / unit_of(paper));
+  std::vector<Stroke> strokes;
+  // Two passes: along the flow, then across it where the tone is darker still.
+  for (int pass = 0; pass < 2; ++pass) {
+    const float cut = pass == 0 ? level : level + (255 - level) / 2;
+    for (float gy = 0; gy < float(grey.rows); gy += spacing) {
+      for (float gx = 0; gx < float(grey.cols); gx += spacing) {
+        const auto hx = std::uint32_t(gx * 8), hy = std::uint32_t(gy * 8);
+        const auto salt = std::uint32_t(pass) * 10u;
+        const cv::Point2f at(gx + hash01(hx, hy, salt + 1) * spacing,
+                             gy + hash01(hx, hy, salt + 2) * spacing);
+        const int x = std::clamp(int(at.x), 0, grey.cols - 1);
+        const int y = std::clamp(int(at.y), 0, grey.rows - 1);
+        const float darkness = 255 - grey.at<float>(y, x);
+        if (darkness <= cut) {
+          continue;
+        }
+        cv::Vec2f t = flow.at(at.x, at.y);
+        const float angle = std::atan2(t[1], t[0]) + (pass == 0 ? 0.0f : kPi / 3) +
+                            (hash01(hx, hy, salt + 3) - 0.5f) * 0.3f;
+        const cv::Point2f d(std::cos(angle) * length / 2, std::sin(angle) * length / 2);
+        // Darker tones get darker ink.
+        const float tone = std::clamp(255 - darkness * 1.1f, 0.0f, 200.0f);
+        strokes.push_back({{at - d, at + d}, width, cv::Vec3f(tone, tone, tone), 0.8f, &ink});
+      }
+    }
+  }
+  sweep_strokes(canvas, strokes);
+  cv::Mat out;
+  canvas.convertTo(out, CV_8U);
+  paper = out;
+}
+
+}  // namespace host::pixels

@@ -1,0 +1,14 @@
+// Values: look-up tables and stretches.
+#pragma once
+
+#include <opencv2/core.hpp>
+
+namespace host::pixels {
+
+// Each value v (0..255) of an 8-bit picture replaced by entry v of `lut` read along its longer
+// side: its channel c for channel c of a colour picture, its luminance for a grey one.
+cv::Mat looked_up(const cv::Mat& src, const cv::Mat& lut);
+// An 8-bit picture stretched over 0..255, all channels by the same line.
+cv::Mat stretched(const cv::Mat& src);
+
+}  // namespace host::pixels
