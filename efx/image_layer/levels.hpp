@@ -11,7 +11,7 @@ class LevelOps {
 
   // Floyd-Steinberg error diffusion of each channel to 0 or 255, so that tones become densities
   // of dots; a colour picture keeps its three channels (eight colours). `level` 0..255 is the
-  // threshold each value is compared with: 128 keeps the tones, lower lightens, higher darkens.
+  // tone that comes out as half dots: 128 keeps the tones, lower lightens, higher darkens.
   virtual void dither(Handle src, Handle dst, double level) = 0;
   // The picture in `n` colours (1..256; fractions round down): a palette found by median cut
   // and refined by k-means, each pixel taking its nearest entry. 8-bit colour.

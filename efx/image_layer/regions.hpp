@@ -21,7 +21,7 @@ enum class CurveKind { polygon = 0, bezier = 1, traced = 2 };
 struct ContourCircles {
   double min_height = 5, max_height = 300;  // regions whose box is within these, picture pixels,
   double min_width = 5, max_width = 300;    // get circles; others keep their flat colour
-  double min_distance = 0;   // least gap between two circles, pixels (0..50)
+  double min_distance = 0;                  // least gap between two circles, pixels (0..50)
   double max_distance = 18;  // the circles' largest radius grows to at most this many pixels
                              // inside a region's border (1..200)
   double max_overlap = 0.7;  // 0..1: how far a circle may reach over its neighbours
@@ -75,8 +75,7 @@ class RegionOps {
   // others in `second`, each piece scaled by `zoom` (0.5..1.5) about its centre and casting a
   // shadow `shadow` pixels (0..30) down and to the right.
   virtual void cutpoly(Handle src, Handle dst, double detail, const Segmentation& segmentation,
-                       CurveKind kind, double shadow, double zoom, Colour first,
-                       Colour second) = 0;
+                       CurveKind kind, double shadow, double zoom, Colour first, Colour second) = 0;
 };
 
 }  // namespace efx

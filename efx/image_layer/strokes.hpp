@@ -34,16 +34,16 @@ struct ImpressionistSettings {
 
 // Pen hairs: thin curved strokes along the flow, where the picture has edges or dark tones.
 struct HairSettings {
-  bool same_colour = false;  // true: every hair in the pen colour; false: in the photo's colour
-  Colour pen;                // the hairs' colour when `same_colour`
-  Colour background;         // the paper
-  double spacing = 10;       // between the hairs' seeds, pixels (1..50): lower draws more hairs
-  double max_curviness = 30; // the most a hair turns per pixel, degrees (1..90)
-  double sensitivity = 128;  // 0..255: a hair grows where the edge strength or darkness
-                             // (0..255) exceeds 255 - sensitivity
-  double max_fill = 0.5;     // 0..1: how much extra hatching the darkest tones get
-  double max_end = 40;       // the longest hair, pixels (2..400)
-  double max_gap = 3;        // pixels a hair may run on where the picture gives it no reason
+  bool same_colour = false;   // true: every hair in the pen colour; false: in the photo's colour
+  Colour pen;                 // the hairs' colour when `same_colour`
+  Colour background;          // the paper
+  double spacing = 10;        // between the hairs' seeds, pixels (1..50): lower draws more hairs
+  double max_curviness = 30;  // the most a hair turns per pixel, degrees (1..90)
+  double sensitivity = 128;   // 0..255: a hair grows where the edge strength or darkness
+                              // (0..255) exceeds 255 - sensitivity
+  double max_fill = 0.5;      // 0..1: how much extra hatching the darkest tones get
+  double max_end = 40;        // the longest hair, pixels (2..400)
+  double max_gap = 3;         // pixels a hair may run on where the picture gives it no reason
 };
 
 // One layer of sprite strokes of `sbr`.
@@ -84,8 +84,7 @@ class StrokeOps {
   // stroke lands; it keeps its size): strokes of `sprite` (its alpha is the ink) along the flow,
   // where the darkness 255 - v exceeds `threshold` (0..255), the darker the more of them;
   // `density` 1..50 sets their spacing, from 50 (one stroke width) to 1 (fifty widths).
-  virtual void bwsbr(Handle src, Handle dst, Handle sprite, double threshold,
-                     double density) = 0;
+  virtual void bwsbr(Handle src, Handle dst, Handle sprite, double threshold, double density) = 0;
   // The picture smeared along its flow like wet paint, with the flow's streaks showing, into
   // `dst` (colour, the size of `src`).
   virtual void flow(Handle src, Handle dst) = 0;

@@ -31,7 +31,9 @@ void CvEdges::gradient_norm(Handle src, Handle dst, double blur, double scale) {
                                  finite(scale, "a scale")));
 }
 
-void CvEdges::strong_sobel(Handle src, Handle dst) { put(dst, pixels::channel_edges(read(src))); }
+void CvEdges::strong_sobel(Handle src, Handle dst) {
+  put(dst, pixels::channel_edges(read(src)));
+}
 
 void CvEdges::emboss(Handle src, Handle dst, double amount) {
   put(dst, pixels::embossed(read(src), finite(amount, "an emboss amount")));
@@ -124,13 +126,19 @@ void CvValues::normalize_char(Handle src, Handle dst) {
 
 void CvValues::apply_lut(Handle src, Handle dst, Handle lut) {
   const cv::Mat& source = read(src);
-  put(dst, pixels::as_kind(pixels::looked_up(source, read(lut)), source.channels(),
-                           source.depth()));
+  put(dst,
+      pixels::as_kind(pixels::looked_up(source, read(lut)), source.channels(), source.depth()));
 }
 
-double CvValues::meanb(Handle img) { return channel_mean(read(img), 0); }
-double CvValues::meang(Handle img) { return channel_mean(read(img), 1); }
-double CvValues::meanr(Handle img) { return channel_mean(read(img), 2); }
+double CvValues::meanb(Handle img) {
+  return channel_mean(read(img), 0);
+}
+double CvValues::meang(Handle img) {
+  return channel_mean(read(img), 1);
+}
+double CvValues::meanr(Handle img) {
+  return channel_mean(read(img), 2);
+}
 
 namespace {
 
@@ -193,7 +201,9 @@ void CvStrokes::bwsbr(Handle src, Handle dst, Handle sprite, double threshold, d
   put(dst, paper);
 }
 
-void CvStrokes::flow(Handle src, Handle dst) { put(dst, pixels::flowing_paint(read(src))); }
+void CvStrokes::flow(Handle src, Handle dst) {
+  put(dst, pixels::flowing_paint(read(src)));
+}
 
 void CvStrokes::morph(Handle src, Handle dst, Handle texture) {
   const cv::Mat& target = read(dst);

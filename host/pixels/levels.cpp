@@ -15,7 +15,11 @@ cv::Mat diffused(const cv::Mat& src, double level) {
   if (src.depth() != CV_8U) {
     picture *= 255.0;
   }
-  const auto threshold = static_cast<float>(level);
+  // The level's tone comes out as half dots: a power curve takes it to the middle first.
+  const double gamma = std::log(0.5) / std::log(std::clamp(level, 1.0, 254.0) / 255.0);
+  cv::pow(picture / 255.0, gamma, picture);
+  picture *= 255.0;
+  const float threshold = 127.5f;
   cv::Mat out(src.size(), CV_MAKETYPE(CV_8U, channels));
   // Serpentine order, so that the error doesn't drift one way; each channel on its own.
   for (int y = 0; y < picture.rows; ++y) {
@@ -104,12 +108,11 @@ std::vector<Colour3> median_cut(std::vector<cv::Vec3b> samples, int n) {
     }
     Box box = boxes[static_cast<std::size_t>(pick)];
     const std::size_t middle = box.begin + (box.end - box.begin) / 2;
-    std::nth_element(samples.begin() + static_cast<std::ptrdiff_t>(box.begin),
-                     samples.begin() + static_cast<std::ptrdiff_t>(middle),
-                     samples.begin() + static_cast<std::ptrdiff_t>(box.end),
-                     [&](const cv::Vec3b& a, const cv::Vec3b& b) {
-                       return a[pick_channel] < b[pick_channel];
-                     });
+    std::nth_element(
+        samples.begin() + static_cast<std::ptrdiff_t>(box.begin),
+        samples.begin() + static_cast<std::ptrdiff_t>(middle),
+        samples.begin() + static_cast<std::ptrdiff_t>(box.end),
+        [&](const cv::Vec3b& a, const cv::Vec3b& b) { return a[pick_channel] < b[pick_channel]; });
     boxes[static_cast<std::size_t>(pick)] = {box.begin, middle};
     boxes.push_back({middle, box.end});
   }
@@ -150,8 +153,9 @@ cv::Mat quantized(const cv::Mat& src, int n) {
   const std::size_t step = std::max<std::size_t>(1, total / 65536);
   std::vector<cv::Vec3b> samples;
   for (std::size_t i = 0; i < total; i += step) {
-    samples.push_back(colour.at<cv::Vec3b>(static_cast<int>(i / static_cast<std::size_t>(colour.cols)),
-                                           static_cast<int>(i % static_cast<std::size_t>(colour.cols))));
+    samples.push_back(
+        colour.at<cv::Vec3b>(static_cast<int>(i / static_cast<std::size_t>(colour.cols)),
+                             static_cast<int>(i % static_cast<std::size_t>(colour.cols))));
   }
   std::vector<Colour3> palette = median_cut(samples, n);
   for (int round = 0; round < 3; ++round) {
@@ -190,9 +194,8 @@ cv::Mat quantized(const cv::Mat& src, int n) {
       const cv::Vec3b* in = colour.ptr<cv::Vec3b>(y);
       cv::Vec3b* o = out.ptr<cv::Vec3b>(y);
       for (int x = 0; x < colour.cols; ++x) {
-        const Colour3& p = palette[static_cast<std::size_t>(
-            cube[static_cast<std::size_t>(((in[x][0] >> 3) * 32 + (in[x][1] >> 3)) * 32 +
-                                          (in[x][2] >> 3))])];
+        const Colour3& p = palette[static_cast<std::size_t>(cube[static_cast<std::size_t>(
+            ((in[x][0] >> 3) * 32 + (in[x][1] >> 3)) * 32 + (in[x][2] >> 3))])];
         o[x] = cv::Vec3b(cv::saturate_cast<uchar>(p[0]), cv::saturate_cast<uchar>(p[1]),
                          cv::saturate_cast<uchar>(p[2]));
       }

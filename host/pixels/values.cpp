@@ -13,8 +13,8 @@ cv::Mat looked_up(const cv::Mat& src, const cv::Mat& lut) {
   cv::Mat row = lut.rows > lut.cols ? lut.t() : lut;
   row = row.rows > 1 ? row.row(row.rows / 2) : row;
   cv::Mat entries;
-  cv::resize(as_kind(row, picture.channels() == 1 ? 1 : 3, CV_8U), entries, cv::Size(256, 1), 0,
-             0, picture.cols > 0 ? cv::INTER_LINEAR : cv::INTER_NEAREST);
+  cv::resize(as_kind(row, picture.channels() == 1 ? 1 : 3, CV_8U), entries, cv::Size(256, 1), 0, 0,
+             picture.cols > 0 ? cv::INTER_LINEAR : cv::INTER_NEAREST);
   cv::Mat out;
   if (picture.channels() == 4) {
     std::vector<cv::Mat> planes;

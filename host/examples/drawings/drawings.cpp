@@ -10,6 +10,7 @@ const Drawings& Drawings::built_in() {
     add_frame_drawings(all);
     add_shapes_drawings(all);
     add_cut_out_drawings(all);
+    add_stroke_drawings(all);
     return all;
   }();
   return drawings;

@@ -39,5 +39,6 @@ class Drawings {
 void add_frame_drawings(Drawings& drawings);
 void add_shapes_drawings(Drawings& drawings);
 void add_cut_out_drawings(Drawings& drawings);
+void add_stroke_drawings(Drawings& drawings);
 
 }  // namespace host

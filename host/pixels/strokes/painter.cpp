@@ -133,8 +133,9 @@ int paint_strokes(const cv::Mat& src, cv::Mat& canvas, const Flow& flow,
           Planned planned{trace(ref, canvas, flow, start, colour, radius, settings, turn), colour,
                           width, hash01(ux, uy, uk + 9), 0};
           if (!brush.brushes.empty()) {
-            planned.tip = std::min(brush.brushes.size() - 1,
-                                   std::size_t(hash01(ux, uy, uk + 10) * float(brush.brushes.size())));
+            planned.tip =
+                std::min(brush.brushes.size() - 1,
+                         std::size_t(hash01(ux, uy, uk + 10) * float(brush.brushes.size())));
           }
           strokes.push_back(std::move(planned));
         }

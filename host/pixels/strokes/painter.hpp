@@ -15,10 +15,10 @@ struct PaintLayer {
   float threshold = 30;  // mean colour error (0..255) above which a grid cell is repainted
   std::vector<const cv::Mat*> brushes;     // alpha tips (`brush_tip`), one hashed per stroke
   std::vector<const cv::Mat*> highlights;  // tips that lighten the stroke they match, or none
-  float highlight = 0;      // 0..1: strength of the highlight
-  float skip = 0;           // 0..1: share of the cells left unpainted
-  int per_cell = 1;         // strokes started in each cell that needs them
-  float shift = 0;          // random shift of a stroke's start, a share of its width
+  float highlight = 0;                     // 0..1: strength of the highlight
+  float skip = 0;                          // 0..1: share of the cells left unpainted
+  int per_cell = 1;                        // strokes started in each cell that needs them
+  float shift = 0;                         // random shift of a stroke's start, a share of its width
   float colour_jitter = 0;  // 0..1: each stroke's colour varies by up to this share of 255
   float width_jitter = 0;   // 0..1: each stroke's width varies by up to this share
   float angle_jitter = 0;   // radians a stroke's first direction may turn
@@ -35,13 +35,13 @@ inline PaintLayer paint_layer(float radius, float threshold, const cv::Mat* brus
 
 struct PaintSettings {
   std::vector<PaintLayer> layers;  // coarse to fine
-  float blur = 0.5f;         // the reference picture's blur, a fraction of the radius
-  float grid = 1;            // cell size, a fraction of the radius
-  int min_length = 2;        // stroke length in steps of the radius
+  float blur = 0.5f;               // the reference picture's blur, a fraction of the radius
+  float grid = 1;                  // cell size, a fraction of the radius
+  int min_length = 2;              // stroke length in steps of the radius
   int max_length = 10;
-  float curvature = 0.6f;    // 0..1: how much of its last direction a stroke keeps each step
-  float opacity = 1;         // 0..1
-  std::uint32_t seed = 1;    // strokes are drawn in an order hashed from it
+  float curvature = 0.6f;  // 0..1: how much of its last direction a stroke keeps each step
+  float opacity = 1;       // 0..1
+  std::uint32_t seed = 1;  // strokes are drawn in an order hashed from it
 };
 
 // Paints `src` (CV_32FC3, values 0..255) over `canvas` (CV_32FC3 of its size). Where the

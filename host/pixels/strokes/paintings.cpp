@@ -28,7 +28,9 @@ cv::Mat to_8bit(const cv::Mat& f) {
   return out;
 }
 
-float longer_side(const cv::Mat& m) { return float(std::max(m.cols, m.rows)); }
+float longer_side(const cv::Mat& m) {
+  return float(std::max(m.cols, m.rows));
+}
 
 // Smooth value noise in 0..1 with cells of `cell` pixels.
 float value_noise(float x, float y, float cell, std::uint32_t salt) {
@@ -44,8 +46,7 @@ float value_noise(float x, float y, float cell, std::uint32_t salt) {
 
 // The direction of a dab at (x, y), radians.
 float dab_angle(efx::Orientation orientation, float x, float y, const cv::Mat& grey,
-                const cv::Mat& hue, const Flow* flow, std::uint32_t hash_x,
-                std::uint32_t hash_y) {
+                const cv::Mat& hue, const Flow* flow, std::uint32_t hash_x, std::uint32_t hash_y) {
   const int px = std::clamp(int(x), 0, grey.cols - 1);
   const int py = std::clamp(int(y), 0, grey.rows - 1);
   const float cx = float(grey.cols) / 2, cy = float(grey.rows) / 2;
@@ -60,8 +61,8 @@ float dab_angle(efx::Orientation orientation, float x, float y, const cv::Mat& g
     case efx::Orientation::radial:
       return std::atan2(y - cy, x - cx);
     case efx::Orientation::flowing:
-      return (value_noise(x, y, side / 3, 5) * 1.4f + value_noise(x, y, side / 9, 6) * 0.6f) *
-             2 * kPi;
+      return (value_noise(x, y, side / 3, 5) * 1.4f + value_noise(x, y, side / 9, 6) * 0.6f) * 2 *
+             kPi;
     case efx::Orientation::hue:
       return float(hue.at<uchar>(py, px)) / 180 * kPi;
     case efx::Orientation::adaptive: {
@@ -82,7 +83,14 @@ cv::Mat dabs(const cv::Mat& src, const cv::Mat& tip, const efx::ImpressionistSet
   // The underpainting keeps paper from showing between dabs; the dabs take their colour from a
   // lightly softened copy.
   cv::Mat canvas = gaussian(f, double(length / 3));
-  const cv::Mat colours = gaussian(f, double(width / 4));
+  const cv::Mat colours = gaussian(f, double(width / 8));
+  // Where the photo has detail the dabs get shorter, so that faces stay faces.
+  cv::Mat detail;
+  edge_strength(src, double(width / 2), 1).convertTo(detail, CV_32F, 1.0 / 255);
+  detail = gaussian(detail, double(width));
+  double most = 0;
+  cv::minMaxLoc(detail, nullptr, &most);
+  detail *= most > 0 ? 1.0 / most : 0.0;
   cv::Mat grey = as_kind(f, 1, CV_32F);
   cv::Mat hue;
   if (settings.orientation == efx::Orientation::hue) {
@@ -103,16 +111,17 @@ cv::Mat dabs(const cv::Mat& src, const cv::Mat& tip, const efx::ImpressionistSet
       const float x = gx + hash01(hx, hy, 1) * cell;
       const float y = gy + hash01(hx, hy, 2) * cell;
       const float angle = dab_angle(settings.orientation, x, y, grey, hue, &flow, hx, hy);
-      const float reach = std::max(0.0f, length / 2 - width / 2);
-      const cv::Point2f d(std::cos(angle) * reach, std::sin(angle) * reach);
       const int px = std::clamp(int(x), 0, f.cols - 1), py = std::clamp(int(y), 0, f.rows - 1);
+      const float shorter = 1 - 0.6f * std::sqrt(detail.at<float>(py, px));
+      const float reach = std::max(0.0f, (length * shorter) / 2 - width / 2);
+      const cv::Point2f d(std::cos(angle) * reach, std::sin(angle) * reach);
       cv::Vec3f colour = colours.at<cv::Vec3f>(py, px);
-      const float shade = 1 + (hash01(hx, hy, 3) - 0.5f) * 0.08f;
+      const float shade = 1 + (hash01(hx, hy, 3) - 0.5f) * 0.14f;
       colour = cv::Vec3f(std::min(255.0f, colour[0] * shade), std::min(255.0f, colour[1] * shade),
                          std::min(255.0f, colour[2] * shade));
       const float scale = 0.85f + 0.3f * hash01(hx, hy, 4);
       strokes.push_back({{cv::Point2f(x, y) - d * scale, cv::Point2f(x, y) + d * scale},
-                         width * scale,
+                         width * scale * (0.6f + 0.4f * shorter),
                          colour,
                          0.95f,
                          &tip});
@@ -176,10 +185,9 @@ void sprite_strokes(const cv::Mat& src, cv::Mat& canvas, const std::array<cv::Ma
 void texture_strokes(const cv::Mat& src, cv::Mat& canvas, const cv::Mat& tip) {
   const float side = longer_side(src);
   PaintSettings paint;
-  const float r = std::max(2.0f, side / 70);
-  paint.layers = {paint_layer(r, 30, &tip),
-                  paint_layer(r / 2, 22, &tip),
-                  paint_layer(std::max(1.0f, r / 4), 18, &tip)};
+  const float r = std::max(2.0f, side / 45);
+  paint.layers = {paint_layer(r, 40, &tip), paint_layer(r / 2, 32, &tip),
+                  paint_layer(std::max(1.0f, r / 4), 28, &tip)};
   for (PaintLayer& layer : paint.layers) {
     layer.width_jitter = 0.3f;
     layer.colour_jitter = 0.04f;
@@ -266,8 +274,8 @@ cv::Mat pen_hairs(const cv::Mat& src, const efx::HairSettings& settings) {
         // From the seed outwards, a hair ends where nothing has driven it for longer than the
         // gap allows.
         const auto weak = [&](const cv::Point2f& p) { return drive(p) <= threshold; };
-        const std::size_t seed_at = std::size_t(
-            std::find(line.begin(), line.end(), from) - line.begin());
+        const std::size_t seed_at =
+            std::size_t(std::find(line.begin(), line.end(), from) - line.begin());
         std::size_t end = line.size();
         for (std::size_t i = seed_at + 1, run = 0; i < line.size(); ++i) {
           run = weak(line[i]) ? run + 1 : 0;

@@ -56,8 +56,7 @@ TEST(Strokes, PainterLeavesNoHoleAndGivesTheSameBytesOnAnyThreads) {
   const Flow flow = edge_tangent_flow(photo);
   const cv::Mat tip = brush_tip(BrushKind::bristle);
   PaintSettings settings;
-  settings.layers = {paint_layer(6, 20, &tip),
-                     paint_layer(3, 20, &tip),
+  settings.layers = {paint_layer(6, 20, &tip), paint_layer(3, 20, &tip),
                      paint_layer(1.5f, 20, &tip)};
   const auto paint = [&] {
     // Magenta is nowhere in the photo: any pixel still magenta is a bare hole.

@@ -1,0 +1,119 @@
+// Drawings for the stroke filters: brush sprites and their highlights, a brush texture, papers,
+// grey tone tables and textures with masks, all drawn by code.
+#include <cmath>
+#include <opencv2/imgproc.hpp>
+
+#include "host/examples/drawings/drawings.hpp"
+#include "host/pixels/strokes/brush.hpp"
+
+namespace host {
+
+namespace {
+
+using pixels::BrushKind;
+
+// A brush tip as a sprite: a paint colour with the tip as its alpha, `size` long.
+cv::Mat sprite_of(BrushKind kind, cv::Size size, cv::Scalar colour) {
+  cv::Mat tip;
+  cv::resize(pixels::brush_tip(kind), tip, size, 0, 0, cv::INTER_LINEAR);
+  cv::Mat alpha;
+  tip.convertTo(alpha, CV_8U, 255);
+  cv::Mat sprite(size, CV_8UC3, colour);
+  std::vector<cv::Mat> planes;
+  cv::split(sprite, planes);
+  planes.push_back(alpha);
+  cv::merge(planes, sprite);
+  return sprite;
+}
+
+// A highlight: a thin light streak along the upper edge of a stroke.
+cv::Mat highlight_of(BrushKind kind, cv::Size size) {
+  cv::Mat sprite = sprite_of(kind, size, cv::Scalar(255, 255, 255));
+  for (int y = 0; y < size.height; ++y) {
+    const double v = double(y) / size.height;
+    const double keep = std::exp(-std::pow((v - 0.3) / 0.12, 2));
+    for (int x = 0; x < size.width; ++x) {
+      uchar& a = sprite.at<cv::Vec4b>(y, x)[3];
+      a = cv::saturate_cast<uchar>(a * keep);
+    }
+  }
+  return sprite;
+}
+
+// A dark brush stroke on white: the texture that `morph` paints with.
+cv::Mat brush_texture(const DrawContext&) {
+  cv::Mat tip;
+  cv::resize(pixels::brush_tip(BrushKind::bristle), tip, cv::Size(320, 96), 0, 0, cv::INTER_LINEAR);
+  cv::Mat out;
+  tip.convertTo(out, CV_8U, -230, 250);
+  cv::cvtColor(out, out, cv::COLOR_GRAY2BGR);
+  return out;
+}
+
+// Paper with a fibrous grain, `tone` its colour.
+cv::Mat paper(cv::Size size, cv::Scalar tone, unsigned seed) {
+  cv::Mat grain(size, CV_32F);
+  cv::RNG rng(seed);
+  rng.fill(grain, cv::RNG::NORMAL, 0, 10);
+  cv::Mat fibres;
+  cv::GaussianBlur(grain, fibres, cv::Size(), 6, 0.8);
+  cv::GaussianBlur(grain, grain, cv::Size(), 0.7);
+  cv::Mat out(size, CV_32FC3, tone);
+  std::vector<cv::Mat> planes;
+  cv::split(out, planes);
+  for (cv::Mat& plane : planes) {
+    plane += grain * 0.5 + fibres * 2.5;
+  }
+  cv::merge(planes, out);
+  out.convertTo(out, CV_8UC3);
+  return out;
+}
+
+cv::Mat painting_paper(const DrawContext&) {
+  return paper({640, 640}, cv::Scalar(214, 228, 236), 11);
+}
+
+cv::Mat grey_paper(const DrawContext&) {
+  cv::Mat out;
+  cv::cvtColor(paper({256, 256}, cv::Scalar(40, 40, 40), 12), out, cv::COLOR_BGR2GRAY);
+  return out;
+}
+
+// A grey tone table, 256 x 1: a gentle S-curve that lifts the shadows.
+cv::Mat grey_curve(const DrawContext&) {
+  cv::Mat lut(1, 256, CV_8UC4);
+  for (int i = 0; i < 256; ++i) {
+    const double t = i / 255.0;
+    const double v = 255 * (0.08 + 0.9 * (t * t * (3 - 2 * t) * 0.7 + t * 0.3));
+    const auto u = cv::saturate_cast<uchar>(v);
+    lut.at<cv::Vec4b>(0, i) = cv::Vec4b(u, u, u, 255);
+  }
+  return lut;
+}
+
+}  // namespace
+
+void add_stroke_drawings(Drawings& drawings) {
+  const cv::Size sprite(192, 48);
+  drawings.add("sprite_bristle", [sprite](const DrawContext&) {
+    return sprite_of(BrushKind::bristle, sprite, cv::Scalar(255, 255, 255));
+  });
+  drawings.add("sprite_flat", [sprite](const DrawContext&) {
+    return sprite_of(BrushKind::flat, sprite, cv::Scalar(255, 255, 255));
+  });
+  drawings.add("sprite_dry", [sprite](const DrawContext&) {
+    return sprite_of(BrushKind::dry, sprite, cv::Scalar(255, 255, 255));
+  });
+  drawings.add("highlight_bristle",
+               [sprite](const DrawContext&) { return highlight_of(BrushKind::bristle, sprite); });
+  drawings.add("highlight_flat",
+               [sprite](const DrawContext&) { return highlight_of(BrushKind::flat, sprite); });
+  drawings.add("highlight_dry",
+               [sprite](const DrawContext&) { return highlight_of(BrushKind::dry, sprite); });
+  drawings.add("brush_texture", brush_texture);
+  drawings.add("painting_paper", painting_paper);
+  drawings.add("grey_paper", grey_paper);
+  drawings.add("grey_curve", grey_curve);
+}
+
+}  // namespace host

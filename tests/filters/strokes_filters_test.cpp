@@ -1,0 +1,150 @@
+// The stroke, tone and painterly filters, through pixels on the real host.
+#include <gtest/gtest.h>
+
+#include <opencv2/imgproc.hpp>
+#include <set>
+
+#include "tests/support/fixture.hpp"
+
+namespace {
+
+using Params = std::vector<std::pair<std::string, efx::ParamValue>>;
+
+// Runs `effect` on its example and a photo of `size`, with `params` over the example's.
+efx_test::Outcome run_with(const std::string& effect, const Params& params,
+                           cv::Size size = {48, 36}) {
+  host::Runner runner;
+  runner.set_slot("userPhotoSrc", efx_test::photo(size));
+  efx_test::apply_example(runner, *host::Examples::built_in().find(effect), size);
+  for (const auto& [name, value] : params) {
+    runner.params().set(name, value);
+  }
+  return efx_test::run(runner, effect);
+}
+
+cv::Mat only(const efx_test::Outcome& outcome) {
+  EXPECT_EQ(outcome.stored.size(), 1u);
+  return outcome.stored.empty() ? cv::Mat() : outcome.stored[0];
+}
+
+std::size_t colours_in(const cv::Mat& img) {
+  std::set<std::uint32_t> seen;
+  for (int y = 0; y < img.rows; ++y) {
+    for (int x = 0; x < img.cols; ++x) {
+      const cv::Vec3b p = img.at<cv::Vec3b>(y, x);
+      seen.insert(std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2]);
+    }
+  }
+  return seen.size();
+}
+
+TEST(SimpleTone, ThresholdGivesTwoLevelsSplitAtTheLevel) {
+  const cv::Mat out =
+      only(run_with("threshold", {{"threshold_type", 0.0}, {"threshold_value", 100.0}}));
+  ASSERT_EQ(out.channels(), 1);
+  cv::Mat grey;
+  cv::cvtColor(efx_test::photo({48, 36}), grey, cv::COLOR_BGR2GRAY);
+  for (int y = 0; y < out.rows; ++y) {
+    for (int x = 0; x < out.cols; ++x) {
+      const int v = grey.at<uchar>(y, x);
+      if (std::abs(v - 100) > 2) {
+        EXPECT_EQ(out.at<uchar>(y, x), v > 100 ? 255 : 0) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(SimpleTone, DitherKeepsTheToneInDotsOfFullValues) {
+  const cv::Mat out = only(run_with("dither", {{"scale", 128.0}}, {64, 64}));
+  ASSERT_EQ(out.type(), CV_8UC3);
+  cv::Mat middle;
+  cv::inRange(out, cv::Scalar::all(1), cv::Scalar::all(254), middle);
+  EXPECT_EQ(cv::countNonZero(middle), 0) << "every value is 0 or 255";
+  const cv::Scalar a = cv::mean(out), b = cv::mean(efx_test::photo({64, 64}));
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_NEAR(a[c], b[c], 8) << "the mean tone stays";
+  }
+  // A higher threshold darkens.
+  EXPECT_LT(cv::mean(only(run_with("dither", {{"scale", 200.0}}, {64, 64})))[1], a[1] - 20);
+}
+
+TEST(SimpleTone, QuantizeUsesTwoToTheColoursAtMost) {
+  const struct {
+    double colors;
+    std::size_t most;
+  } cases[] = {{0, 1}, {1, 2}, {3, 8}};
+  for (const auto& c : cases) {
+    const cv::Mat out = only(run_with("quantize", {{"colors", c.colors}}));
+    EXPECT_LE(colours_in(out), c.most) << c.colors;
+    EXPECT_GE(colours_in(out), std::min<std::size_t>(c.most, 2)) << c.colors;
+  }
+}
+
+TEST(SimpleTone, EmbossOfZeroChangesNothingAndGreyIsGrey) {
+  const cv::Mat photo = efx_test::photo({48, 36});
+  EXPECT_EQ(efx_test::max_difference(only(run_with("emboss", {{"amplitude", 0.0}})), photo), 0);
+  const cv::Mat relief = only(run_with("emboss", {{"amplitude", 2.0}}));
+  EXPECT_GT(efx_test::max_difference(relief, photo), 20);
+  const cv::Mat grey = only(run_with("emboss", {{"amplitude", 2.0}, {"bw", 1.0}}));
+  std::vector<cv::Mat> planes;
+  cv::split(grey, planes);
+  EXPECT_EQ(cv::norm(planes[0], planes[2], cv::NORM_INF), 0);
+}
+
+TEST(Painterly, EveryOrientationPaintsItsOwnPicture) {
+  std::vector<cv::Mat> pictures;
+  for (const char* orient : {"Value", "Radius", "Radial", "Flowing", "Hue", "Adaptive"}) {
+    pictures.push_back(only(
+        run_with("impressionist", {{"orient", std::string(orient)}, {"size", 10.0}}, {64, 48})));
+    EXPECT_LT(cv::norm(pictures.back(), efx_test::photo({64, 48}), cv::NORM_L1) / (64 * 48 * 3), 30)
+        << orient << " keeps the photo recognisable";
+  }
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    for (std::size_t j = i + 1; j < pictures.size(); ++j) {
+      EXPECT_GT(efx_test::max_difference(pictures[i], pictures[j]), 10) << i << " vs " << j;
+    }
+  }
+}
+
+TEST(Painterly, NamesOutsideTheirListsAreClearErrors) {
+  for (const auto& [effect, name, value] :
+       std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"impressionist", "orient", "Sideways"},
+           {"swirlen", "orient", "Random"},
+           {"impressionist", "preset", "Sponge"}}) {
+    host::Runner runner;
+    runner.set_slot("userPhotoSrc", efx_test::photo({20, 20}));
+    efx_test::apply_example(runner, *host::Examples::built_in().find(effect), {20, 20});
+    runner.params().set("orienttype", 2.0);  // a stale code from an earlier run is not used
+    runner.params().set(name, value);
+    try {
+      runner.run(effect, [](const cv::Mat&) {});
+      ADD_FAILURE() << effect << " accepted " << value;
+    } catch (const efx::Error& e) {
+      EXPECT_NE(std::string(e.what()).find(value), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(Painterly, ZigmarIsGreyLineArtOfThePhotosSize) {
+  const cv::Mat out = only(run_with("zigmar", {}));
+  EXPECT_EQ(out.channels(), 1);
+  EXPECT_EQ(out.size(), cv::Size(48, 36));
+  EXPECT_GT(cv::mean(out)[0], 100) << "mostly light paper";
+}
+
+TEST(Painterly, MorphPaintsOnWhiteInEveryTile) {
+  // A flat white photo painted on white stays white, tiled or not: no tile starts dark.
+  for (const double grid : {0.0, 3.0}) {
+    host::Runner runner;
+    runner.set_slot("userPhotoSrc", cv::Mat(40, 60, CV_8UC3, cv::Scalar::all(255)));
+    efx_test::apply_example(runner, *host::Examples::built_in().find("morph"), {60, 40});
+    runner.params().set("split_grid_size", grid);
+    const cv::Mat out = only(efx_test::run(runner, "morph"));
+    double least = 0;
+    cv::minMaxLoc(out.reshape(1), &least);
+    EXPECT_GT(least, 240) << grid;
+  }
+}
+
+}  // namespace
