@@ -9,6 +9,7 @@
 #include "efx/image_layer/edge_preserving.hpp"
 #include "efx/image_layer/edges.hpp"
 #include "efx/image_layer/geometry.hpp"
+#include "efx/image_layer/layout.hpp"
 #include "efx/image_layer/levels.hpp"
 #include "efx/image_layer/morphology.hpp"
 #include "efx/image_layer/relief.hpp"
@@ -35,6 +36,7 @@ class ImageLayer : public virtual CoreOps,
                    public virtual EdgeOps,
                    public virtual MorphologyOps,
                    public virtual ValueOps,
-                   public virtual StrokeOps {};
+                   public virtual StrokeOps,
+                   public virtual LayoutOps {};
 
 }  // namespace efx

@@ -8,6 +8,7 @@
 #include "host/layer/drawing.hpp"
 #include "host/layer/edge_preserving.hpp"
 #include "host/layer/geometry.hpp"
+#include "host/layer/layout.hpp"
 #include "host/layer/smoothing.hpp"
 #include "host/layer/strokes.hpp"
 #include "host/layer/tone.hpp"
@@ -29,7 +30,8 @@ class Layer : public efx::ImageLayer,
               public CvEdges,
               public CvMorphology,
               public CvValues,
-              public CvStrokes {
+              public CvStrokes,
+              public CvLayout {
  public:
   using LayerState::bytes_held;
   using LayerState::connect;

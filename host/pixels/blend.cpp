@@ -257,8 +257,11 @@ cv::Mat over(const cv::Mat& top, const cv::Mat& bottom) {
   planes.pop_back();
   cv::Mat colour;
   cv::merge(planes, colour);
-  return mix(bottom, as_kind(colour, bottom.channels(), bottom.depth()),
-             as_kind(alpha, 1, alpha.depth()));
+  // Alpha is 0..255 at any depth (an added alpha is 255 in float pictures as well).
+  if (alpha.depth() != CV_8U) {
+    alpha.convertTo(alpha, CV_32F, 1.0 / 255);
+  }
+  return mix(bottom, as_kind(colour, bottom.channels(), bottom.depth()), alpha);
 }
 
 void lay_weighted(const cv::Mat& src, cv::Mat& dst, const cv::Mat& mask, cv::Mat& weight) {

@@ -17,7 +17,8 @@ cv::Mat blend(const cv::Mat& top, const cv::Mat& base, efx::BlendMode mode);
 // with one channel or as many as they have (weighing channel by channel).
 cv::Mat mix(const cv::Mat& a, const cv::Mat& b, const cv::Mat& m);
 
-// `top`, with alpha in channel 3, over `bottom` (3 channels of the same depth and size).
+// `top`, with alpha in channel 3 (0..255 at either depth), over `bottom` (3 channels of the
+// same depth and size).
 cv::Mat over(const cv::Mat& top, const cv::Mat& bottom);
 
 // Mixes `src` into `dst` by `mask` (one channel, 0..255) relative to the weight laid so far:
