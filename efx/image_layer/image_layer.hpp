@@ -2,6 +2,7 @@
 // A host implements all of them; an effect reaches them through `run.layer`.
 #pragma once
 
+#include "efx/image_layer/cells.hpp"
 #include "efx/image_layer/compositing.hpp"
 #include "efx/image_layer/contours.hpp"
 #include "efx/image_layer/core.hpp"
@@ -37,6 +38,7 @@ class ImageLayer : public virtual CoreOps,
                    public virtual MorphologyOps,
                    public virtual ValueOps,
                    public virtual StrokeOps,
-                   public virtual LayoutOps {};
+                   public virtual LayoutOps,
+                   public virtual CellOps {};
 
 }  // namespace efx

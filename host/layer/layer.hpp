@@ -2,6 +2,7 @@
 #pragma once
 
 #include "efx/image_layer/image_layer.hpp"
+#include "host/layer/cells.hpp"
 #include "host/layer/compositing.hpp"
 #include "host/layer/contours.hpp"
 #include "host/layer/core.hpp"
@@ -31,7 +32,8 @@ class Layer : public efx::ImageLayer,
               public CvMorphology,
               public CvValues,
               public CvStrokes,
-              public CvLayout {
+              public CvLayout,
+              public CvCells {
  public:
   using LayerState::bytes_held;
   using LayerState::connect;
