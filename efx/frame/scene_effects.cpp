@@ -6,20 +6,13 @@
 #include "efx/frame/scenes.hpp"
 #include "efx/frame/standard_frame.hpp"
 #include "efx/frame/table.hpp"
+#include "efx/frame/window_montage.hpp"
 
 namespace efx {
 
 namespace {
 
 using namespace scenes;
-
-// Brings a stored canvas back to the input frame's size in a video, then stores it.
-void store_canvas(Run& run, Handle canvas, Size photo) {
-  if (run.number("frames") > 1) {
-    resize_and_crop(run, canvas, photo, 1);
-  }
-  run.layer.save_image(canvas, "result");
-}
 
 void wax_stamp_3(Run& run) {
   frame_loop(run, [&] {
@@ -117,26 +110,20 @@ void pixel_art(Run& run, Handle photo, Size photo_size) {
   layer.resize_interp(photo, photo, photo_size, Interpolation::nearest);
 }
 
+// A window montage without a window: the whole photo, as pixel art, on the screen.
 void arcade_console(Run& run) {
   frame_loop(run, [&] {
-    ImageLayer& layer = run.layer;
-    Scope phase(layer, 0.10);
+    Scope phase(run.layer, 0.10);
     phase.next(0.10);
-    Asset photo = load_asset(run, "userPhotoSrc");
-    const Size photo_size = run.size_of(photo.loaded);
+    WindowMontage montage(run, kArcade);
+    montage.load();
     phase.next(0.80);
-    pixel_art(run, photo.copy, photo_size);
-    const Preset preset = preset_of(run);
-    const Size canvas_size = kArcadeCanvas.at(preset);
-    Image canvas = run.create(canvas_size);
-    auto_perspective(layer, photo.copy, canvas, preset, kArcadeScreen, run.number("zoom"), 300,
-                     run.number("centerh"), run.number("centerv"), photo.copy.size());
-    photo.copy.reset();
-    const Handle scene = load_scene(run, "backgroundImg", canvas_size);
-    layer.blend(canvas, scene, canvas, BlendMode::Multiply);
-    Image mask = run.clone(load_scene(run, "backgroundImgMask", canvas_size));
-    layer.blend_mask(canvas, scene, mask, canvas);
-    store_canvas(run, canvas, photo_size);
+    pixel_art(run, montage.photo(), montage.frame_size());
+    Image canvas = montage.black();
+    montage.project_photo(canvas, kArcadeScreen);
+    const Handle scene = montage.blend_scene(canvas, BlendMode::Multiply);
+    montage.front(canvas, scene);
+    montage.store(canvas);
   });
 }
 

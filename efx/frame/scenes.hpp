@@ -3,6 +3,7 @@
 #pragma once
 
 #include "efx/frame/cut_out.hpp"
+#include "efx/frame/window_montage.hpp"
 
 namespace efx::scenes {
 
@@ -36,5 +37,7 @@ inline constexpr PerPreset<Piece> kDicesPiece{
 
 inline constexpr PerPreset<Size> kArcadeCanvas{{1920, 1920}, {1024, 1024}, {700, 700}, {350, 350}};
 inline constexpr Quad kArcadeScreen{{422, 496}, {1494, 496}, {376, 1314}, {1541, 1314}};
+// No window: the whole photo goes onto the screen, moved by the host's centre.
+inline constexpr WindowScene kArcade{kArcadeCanvas, {}, 1};
 
 }  // namespace efx::scenes

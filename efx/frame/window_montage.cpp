@@ -1,0 +1,91 @@
+#include "efx/frame/window_montage.hpp"
+
+#include "efx/frame/cut_out.hpp"
+
+namespace efx {
+
+WindowMontage::WindowMontage(Run& run, const WindowScene& scene)
+    : run_(run),
+      scene_(scene),
+      preset_(preset_of(run)),
+      canvas_(canvas_of(scene.canvas, preset_)) {}
+
+void WindowMontage::load() {
+  photo_ = std::move(load_asset(run_, "userPhotoSrc").copy);
+  frame_ = photo_.size();
+}
+
+Image WindowMontage::cut_window(Size window_hd, double sign) {
+  return cut_window_size(run_, std::move(photo_), canvas_.scaled(window_hd),
+                         sign * run_.number("centerh"), sign * run_.number("centerv"),
+                         run_.number("zoom"));
+}
+
+Image WindowMontage::black() {
+  return run_.create(canvas_.size);
+}
+
+void WindowMontage::project(Handle src, Handle layer, std::span<const Quad> quads, double push) {
+  const Size size = run_.size_of(src);
+  for (const Quad& quad : quads) {
+    auto_perspective(run_.layer, src, layer, preset_, quad, push, 300, 0, 0, size);
+  }
+}
+
+void WindowMontage::project_photo(Handle layer, const Quad& quad) {
+  auto_perspective(run_.layer, photo_, layer, preset_, quad, run_.number("zoom"), 300,
+                   run_.number("centerh"), run_.number("centerv"), photo_.size());
+  photo_.reset();
+}
+
+Image WindowMontage::stretch(Image window) {
+  run_.layer.resize(window, window, canvas_.size);
+  return window;
+}
+
+void WindowMontage::lift_piece(Handle from, Handle onto, const LiftedPiece& piece) {
+  const Rect rect = scaled(canvas_, piece.from);
+  Image scratch = run_.create({rect.w, rect.h});
+  run_.layer.copyTo(from, scratch, rect, {0, 0});
+  const Size s = scratch.size();
+  const Quad whole{{0, 0}, {s.w, 0}, {0, s.h}, {s.w, s.h}};
+  const Quad to{canvas_.scaled(piece.to.tl), canvas_.scaled(piece.to.tr),
+                canvas_.scaled(piece.to.bl), canvas_.scaled(piece.to.br)};
+  run_.layer.perspective(scratch, onto, 1, kBlack, whole, to);
+}
+
+void WindowMontage::blank(Handle layer, Handle mask, Handle black_blank) {
+  run_.layer.blend_mask(layer, black_blank, mask, layer);
+}
+
+void WindowMontage::combine_masks(std::span<const Handle> masks, Handle dst) {
+  run_.layer.blend(masks[0], masks[1], dst, BlendMode::Multiply);
+  for (std::size_t i = 2; i < masks.size(); ++i) {
+    run_.layer.blend(masks[i], dst, dst, BlendMode::Multiply);
+  }
+}
+
+Handle WindowMontage::blend_scene(Handle canvas, BlendMode mode) {
+  const Handle s = scene();
+  run_.layer.blend(canvas, s, canvas, mode);
+  return s;
+}
+
+Handle WindowMontage::double_blend(Handle canvas, BlendMode second) {
+  const Handle s = scene();
+  const Image copy = run_.clone(canvas);
+  run_.layer.blend(canvas, s, canvas, BlendMode::Overlay);
+  run_.layer.blend(copy, canvas, canvas, second);
+  return s;
+}
+
+void WindowMontage::front(Handle canvas, Handle scene, std::string_view slot) {
+  run_.layer.blend_mask(canvas, scene, this->scene(slot), canvas);
+}
+
+void store_window(Run& run, Image& picture, Size frame) {
+  store_scene(run, picture, frame);
+  picture.reset();
+}
+
+}  // namespace efx
