@@ -131,17 +131,17 @@ void puzzle_build_2(Run& run) {
     const Canvas& canvas = montage.canvas();
     Image& photo = montage.photo();
     const Size own = photo.size();
-    const Size placed =
-        own.w < own.h
-            ? Size{kPuzzleBuild2Base * canvas.constant_width,
-                   kPuzzleBuild2Base * canvas.constant_width * own.h / own.w}
-            : Size{kPuzzleBuild2Base * canvas.constant_height * own.w / own.h,
-                   kPuzzleBuild2Base * canvas.constant_height};
+    const Size placed = own.w < own.h
+                            ? Size{kPuzzleBuild2Base * canvas.constant_width,
+                                   kPuzzleBuild2Base * canvas.constant_width * own.h / own.w}
+                            : Size{kPuzzleBuild2Base * canvas.constant_height * own.w / own.h,
+                                   kPuzzleBuild2Base * canvas.constant_height};
     layer.resize(photo, photo, placed);
     const Size img = photo.size();
     const Point foot = canvas.scaled(kPuzzleBuild2Foot);
-    const Placement at = setup_location(img, canvas.size, run.number("centerh"),
-                                        run.number("centerv"), {foot.x - img.w / 2, foot.y - img.h});
+    const Placement at =
+        setup_location(img, canvas.size, run.number("centerh"), run.number("centerv"),
+                       {foot.x - img.w / 2, foot.y - img.h});
     Image picture = montage.black();
     layer.copyTo(photo, picture, at.from(), at.at);
     photo.reset();

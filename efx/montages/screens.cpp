@@ -67,8 +67,7 @@ Image vignette(Run& run, Handle picture, double bg_blur, double edge_blur) {
   layer.convert_bw_to_rgb(stencil, stencil);
   Image mask = run.create(size);
   const double margin = (1 - kFilmStencilShare) / 2;
-  layer.copyTo(stencil, mask, {0, 0, stencil.w(), stencil.h()},
-               {size.w * margin, size.h * margin});
+  layer.copyTo(stencil, mask, {0, 0, stencil.w(), stencil.h()}, {size.w * margin, size.h * margin});
   layer.blur(mask, mask, edge_blur);
   layer.blend_mask(blurred, picture, mask, blurred);
   return blurred;
@@ -86,8 +85,9 @@ void film_strip(Run& run) {
     // The window fills the middle frame.
     Image window = montage.cut_window();
     layer.resize(window, window, canvas.scaled(Size{kFilmMiddleFrame.w, kFilmMiddleFrame.h}));
-    const Placement at = setup_location(window.size(), canvas.size, 0, 0,
-                                        canvas.scaled(Point{kFilmMiddleFrame.x, kFilmMiddleFrame.y}));
+    const Placement at =
+        setup_location(window.size(), canvas.size, 0, 0,
+                       canvas.scaled(Point{kFilmMiddleFrame.x, kFilmMiddleFrame.y}));
     Image strip = montage.black();
     layer.copyTo(window, strip, at.from(), at.at);
     window.reset();
@@ -102,8 +102,8 @@ void film_strip(Run& run) {
                  canvas.scaled(Point{kFilmRightFrame.x, kFilmRightFrame.y}));
     const Handle scene = montage.blend_scene(strip, BlendMode::GrainMerge);
     montage.front(strip, scene);
-    Image out = vignette(run, strip, run.number("bg_blur_intensity"),
-                         run.number("edge_blur_intensity"));
+    Image out =
+        vignette(run, strip, run.number("bg_blur_intensity"), run.number("edge_blur_intensity"));
     strip.reset();
     Scope store(layer, 0.10);
     montage.store(out);

@@ -65,19 +65,19 @@ inline constexpr Quad kTwoPiecesSecond{{662, 162}, {2238, 290}, {578, 1232}, {21
 
 inline constexpr WindowScene kPuzzleBuild{
     {{2164, 1920}, {1154, 1024}, {789, 700}, {395, 350}}, {1200, 1200}, -1};
-inline constexpr LiftedPiece kPuzzleBuildPiece{
-    {389, 413, 347, 347}, {{595, 300}, {1010, 366}, {509, 586}, {923, 655}}};
+inline constexpr LiftedPiece kPuzzleBuildPiece{{389, 413, 347, 347},
+                                               {{595, 300}, {1010, 366}, {509, 586}, {923, 655}}};
 
 inline constexpr WindowScene kLastPiece{kSquareCanvas, {1200, 1200}, -1};
 inline constexpr Quad kLastPieceQuad{{448, 95}, {1617, 354}, {400, 1672}, {1661, 1578}};
-inline constexpr LiftedPiece kLastPiecePiece{
-    {862, 239, 778, 928}, {{1294, -61}, {1935, 346}, {923, 604}, {1631, 1059}}};
+inline constexpr LiftedPiece kLastPiecePiece{{862, 239, 778, 928},
+                                             {{1294, -61}, {1935, 346}, {923, 604}, {1631, 1059}}};
 
 // No window: the whole photo is placed, panned by fifths of its own size.
 inline constexpr WindowScene kPuzzleBuild2{
     {{2544, 1920}, {1357, 1024}, {928, 700}, {464, 350}}, {}, +1};
-inline constexpr double kPuzzleBuild2Base = 1315;        // "hd": the photo's shorter side
-inline constexpr Point kPuzzleBuild2Foot{1300, 1363};    // "hd": the photo's bottom centre
+inline constexpr double kPuzzleBuild2Base = 1315;      // "hd": the photo's shorter side
+inline constexpr Point kPuzzleBuild2Foot{1300, 1363};  // "hd": the photo's bottom centre
 inline constexpr std::array<LiftedPiece, 2> kPuzzleBuild2Pieces{{
     {{1603, 504, 295, 295}, {{1954, 988}, {2362, 974}, {1958, 1474}, {2392, 1458}}},
     {{743, 212, 295, 295}, {{360, 911}, {636, 1182}, {22, 1241}, {291, 1525}}},

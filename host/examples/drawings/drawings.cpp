@@ -11,6 +11,7 @@ const Drawings& Drawings::built_in() {
     add_shapes_drawings(all);
     add_cut_out_drawings(all);
     add_stroke_drawings(all);
+    add_window_drawings(all);
     return all;
   }();
   return drawings;
