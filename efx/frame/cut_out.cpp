@@ -75,10 +75,19 @@ double CutOut::zoom() const {
   return zoom;
 }
 
+void CutOut::keep_box_only() {
+  if (!masked_) {
+    return;
+  }
+  mask_.reset();
+  masked_ = false;
+  run_.layer.convert_rgba_to_rgb(photo_, photo_);
+}
+
 void CutOut::size(Size base, Fit fit) {
   const Size sized = setup_resize(base, zoom(), photo_.size(), fit == Fit::shorter_side);
   run_.layer.resize(photo_, photo_, sized);
-  if (mask_.handle().id != 0) {
+  if (mask_.held()) {
     run_.layer.resize(mask_, mask_, sized);
   }
 }
@@ -135,7 +144,7 @@ void CutOut::make_alpha() {
 }
 
 void CutOut::invert_alpha(double feather) {
-  if (alpha_.handle().id == 0) {
+  if (!alpha_.held()) {
     return;
   }
   run_.layer.absdiff(alpha_, 255, alpha_);
@@ -145,7 +154,7 @@ void CutOut::invert_alpha(double feather) {
 }
 
 void CutOut::person_composite(Handle scene) {
-  if (alpha_.handle().id == 0) {
+  if (!alpha_.held()) {
     return;
   }
   run_.layer.blend_mask(picture_, scene, alpha_, picture_);

@@ -95,6 +95,9 @@ class CutOut {
   // With a mask: M is fitted to the cropped P and made solid; P drops its alpha. P keeps the
   // photo's own pixels around the person within the box; M decides what of it shows.
   void fit_mask();
+  // With a mask, after the crop: only the person's box is kept. M is released, P drops its
+  // alpha, and the whole box is placed.
+  void keep_box_only();
   void cut_out() {
     crop();
     fit_mask();

@@ -28,6 +28,8 @@ class Image {
   ~Image() { reset(); }
 
   Handle handle() const { return handle_; }
+  // Whether this still owns an image: not after `reset` or `release`.
+  bool held() const { return layer_ != nullptr; }
   operator Handle() const { return handle_; }  // NOLINT(google-explicit-constructor)
   double w() const;
   double h() const;

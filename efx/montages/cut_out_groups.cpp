@@ -7,6 +7,8 @@ void add_cut_out_montages(EffectTable& table) {
   add_ice_montages(table);
   add_lens_montage(table);
   add_label_and_water_montages(table);
+  add_pencil_sketch_montages(table);
+  add_print_montages(table);
 }
 
 }  // namespace efx

@@ -9,6 +9,8 @@ void add_lit_bubble_montages(EffectTable& table);
 void add_ice_montages(EffectTable& table);
 void add_lens_montage(EffectTable& table);
 void add_label_and_water_montages(EffectTable& table);
+void add_pencil_sketch_montages(EffectTable& table);
+void add_print_montages(EffectTable& table);
 
 // All of them.
 void add_cut_out_montages(EffectTable& table);

@@ -111,4 +111,33 @@ inline constexpr CutOutScene kWaterSplash{
     .anchor_kind = AnchorKind::bottom,
 };
 
+// Pencil sketches.
+inline constexpr PerPreset<Size> kHandsDrawCanvas{
+    {2880, 1920}, {1536, 1024}, {1050, 700}, {525, 350}};
+inline constexpr CutOutScene kHandsDraw{
+    .canvas = kHandsDrawCanvas,
+    .unmasked = Unmasked::non_black,
+    .base = whole(kHandsDrawCanvas),
+    .anchor = centre_of(kHandsDrawCanvas),
+};
+
+// Prints on skin and cloth.
+inline constexpr PerPreset<Size> kTShirtCanvas{{2282, 1920}, {1217, 1024}, {832, 700}, {416, 350}};
+inline constexpr CutOutScene kTShirt{
+    .canvas = kTShirtCanvas,
+    .unmasked = Unmasked::none,
+    .base = hd_box(kTShirtCanvas, 1675),
+    .anchor = {{1173, 1650}, {625, 880}, {428, 602}, {214, 300}},
+    .anchor_kind = AnchorKind::bottom,
+};
+
+// The label: the photo's contour lines drawn onto a square patch; a portrait photo is sized
+// against the smaller box.
+inline constexpr CutOutScene kPantsLabel{
+    .canvas = kSquare,
+    .base = hd_box(kSquare, 1440),
+    .anchor = hd_point(kSquare, {822, 835}),
+};
+inline constexpr PerPreset<Size> kPantsLabelPortraitBase = hd_box(kSquare, 882);
+
 }  // namespace efx::scenes

@@ -1,4 +1,5 @@
-// Single scenes: the person standing in water with a mirrored, widening reflection.
+// Single scenes: the photo's contour lines on a label, and the person standing in water with a
+// mirrored, widening reflection.
 #include "efx/frame/standard_frame.hpp"
 #include "efx/montages/cut_out_groups.hpp"
 #include "efx/montages/cut_out_scenes.hpp"
@@ -19,6 +20,35 @@ void reflect(CutOut& montage, Handle src, Handle dst) {
   montage.layer().perspective(
       src, dst, 1, kBlack, {{0, 0}, {img.w, 0}, {0, img.h}, {img.w, img.h}},
       {{0, canvas.h}, {canvas.w, canvas.h}, {at.at.x, feet}, {at.at.x + at.extent.w, feet}});
+}
+
+void pants_label(Run& run) {
+  frame_loop(run, [&] {
+    ImageLayer& layer = run.layer;
+    Scope step(layer, 0.10);
+    step.next(0.10);
+    CutOut montage(run, kPantsLabel);
+    montage.load();
+    montage.crop();
+    montage.keep_box_only();
+    const Size photo = montage.photo().size();
+    montage.size(photo.w < photo.h ? kPantsLabelPortraitBase.at(montage.preset())
+                                   : kPantsLabel.base.at(montage.preset()),
+                 Fit::shorter_side);
+    montage.anchor();
+    montage.paste();
+    // The placed photo's contour lines drawn onto a copy of the scene.
+    const Handle scene = montage.scene();
+    Image lines = run.clone(scene);
+    const ContourPen pen{.level = 255 - run.number("thresh"),
+                         .thickness = run.number("thickness"),
+                         .colour = run.colour("b0", "g0", "r0"),
+                         .colours = PenColours::pen};
+    layer.draw_contours(montage.picture(), lines, pen);
+    layer.blend_mask(lines, scene, montage.scene("backgroundImgMask"), montage.picture());
+    lines.reset();
+    montage.store();
+  });
 }
 
 void water_splash_2(Run& run) {
@@ -70,6 +100,7 @@ void water_splash_2(Run& run) {
 }  // namespace
 
 void add_label_and_water_montages(EffectTable& table) {
+  table.add("pants_label", pants_label);
   table.add("water_splash_2", water_splash_2);
 }
 

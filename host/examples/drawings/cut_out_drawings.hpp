@@ -9,5 +9,6 @@ namespace host {
 void add_bubble_drawings(Drawings& drawings);
 void add_ice_and_lens_drawings(Drawings& drawings);
 void add_water_drawings(Drawings& drawings);
+void add_sketch_and_print_drawings(Drawings& drawings);
 
 }  // namespace host

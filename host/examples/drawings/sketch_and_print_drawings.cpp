@@ -1,0 +1,142 @@
+// A drawing sheet on a desk with a hand and pencil, a dark t-shirt, and a leather label on denim.
+#include <opencv2/imgproc.hpp>
+
+#include "efx/montages/cut_out_scenes.hpp"
+#include "host/examples/drawings/cut_out_drawings.hpp"
+#include "host/examples/drawings/scene_kit.hpp"
+
+namespace host {
+
+namespace {
+
+using namespace efx::scenes;
+
+// The sheet: centred on the canvas, where the sketch is pasted.
+cv::Rect sheet_of(cv::Size size) {
+  return {size.width / 5, size.height / 12, size.width * 3 / 5, size.height * 10 / 12};
+}
+
+// A hand with a pencil, coming in from the bottom right.
+void hand(cv::Mat& img, cv::Size size, cv::Scalar skin, cv::Scalar pencil) {
+  const int u = size.height / 20;
+  const cv::Point tip(size.width * 7 / 10, size.height * 7 / 10);
+  cv::line(img, tip, tip + cv::Point(5 * u, 4 * u), pencil, std::max(2, u / 2), cv::LINE_AA);
+  cv::ellipse(img, tip + cv::Point(5 * u, 5 * u), cv::Size(4 * u, 3 * u), 35, 0, 360, skin, -1,
+              cv::LINE_AA);
+  kit::polygon(img,
+               {tip + cv::Point(5 * u, 6 * u),
+                tip + cv::Point(9 * u, 3 * u),
+                {size.width, size.height - u},
+                {size.width, size.height},
+                tip + cv::Point(7 * u, size.height)},
+               skin);
+}
+
+cv::Mat desk(const DrawContext& context) {
+  const cv::Size size = kit::pixels(kHandsDraw.canvas.at(context.preset));
+  cv::Mat scene = kit::wood(size);
+  const cv::Rect sheet = sheet_of(size);
+  kit::shadow(scene, (sheet.tl() + sheet.br()) / 2 + cv::Point(size.width / 80, size.width / 80),
+              sheet.size() / 2, 0.4);
+  kit::paper(sheet.size(), cv::Scalar(235, 245, 250), 0).copyTo(scene(sheet));
+  hand(scene, size, cv::Scalar(140, 170, 220), cv::Scalar(40, 170, 230));
+  return scene;
+}
+
+cv::Mat desk_mask(const DrawContext& context) {
+  const cv::Size size = kit::pixels(kHandsDraw.canvas.at(context.preset));
+  cv::Mat mask = kit::front(size);
+  kit::open_rect(mask, sheet_of(size));
+  hand(mask, size, cv::Scalar::all(255), cv::Scalar::all(255));
+  return mask;
+}
+
+// The shirt's body and sleeves, around the print's anchor.
+std::vector<cv::Point> shirt_of(const DrawContext& context, cv::Size& size) {
+  size = kit::pixels(kTShirt.canvas.at(context.preset));
+  const int w = size.width;
+  const int h = size.height;
+  return {{w * 36 / 100, h * 4 / 100},
+          {w * 64 / 100, h * 4 / 100},
+          {w * 92 / 100, h * 22 / 100},
+          {w * 84 / 100, h * 42 / 100},
+          {w * 76 / 100, h * 36 / 100},
+          {w * 77 / 100, h},
+          {w * 23 / 100, h},
+          {w * 24 / 100, h * 36 / 100},
+          {w * 16 / 100, h * 42 / 100},
+          {w * 8 / 100, h * 22 / 100}};
+}
+
+cv::Mat t_shirt(const DrawContext& context) {
+  cv::Size size;
+  const std::vector<cv::Point> shirt = shirt_of(context, size);
+  cv::Mat scene = kit::gradient(size, cv::Scalar(215, 220, 225), cv::Scalar(180, 185, 190));
+  cv::Mat body = kit::cloth(size, cv::Scalar(45, 35, 30), std::max(3, size.width / 300));
+  cv::Mat inside(size, CV_8UC1, cv::Scalar(0));
+  kit::polygon(inside, shirt, cv::Scalar(255));
+  body.copyTo(scene, inside);
+  cv::ellipse(scene, {size.width / 2, size.height * 4 / 100},
+              {size.width * 9 / 100, size.height * 7 / 100}, 0, 0, 180, cv::Scalar(25, 20, 18),
+              std::max(2, size.width / 120), cv::LINE_AA);
+  return scene;
+}
+
+cv::Mat t_shirt_mask(const DrawContext& context) {
+  cv::Size size;
+  const std::vector<cv::Point> shirt = shirt_of(context, size);
+  cv::Mat mask = kit::front(size);
+  kit::open_polygon(mask, shirt);
+  return mask;
+}
+
+// The patch: a rounded leather label around the photo's anchor.
+cv::Rect patch_of(const DrawContext& context, cv::Size& size) {
+  size = kit::pixels(kPantsLabel.canvas.at(context.preset));
+  const cv::Point centre = kit::pixel(kPantsLabel.anchor.at(context.preset));
+  const int w = size.width * 72 / 100;
+  const int h = size.height * 62 / 100;
+  return {centre.x - w / 2, centre.y - h / 2, w, h};
+}
+
+cv::Mat label(const DrawContext& context) {
+  cv::Size size;
+  const cv::Rect patch = patch_of(context, size);
+  cv::Mat scene = kit::cloth(size, cv::Scalar(140, 90, 50), std::max(3, size.width / 200));
+  cv::Mat leather = kit::grained(size, cv::Scalar(70, 120, 170), 10, 1, 61);
+  cv::Mat inside(size, CV_8UC1, cv::Scalar(0));
+  kit::panel(inside, patch, patch.width / 14.0, cv::Scalar(255));
+  leather.copyTo(scene, inside);
+  const int stitch = std::max(2, size.width / 60);
+  for (int x = patch.x + stitch; x < patch.br().x - stitch; x += 2 * stitch) {
+    for (const int y : {patch.y + stitch, patch.br().y - stitch}) {
+      cv::line(scene, {x, y}, {x + stitch, y}, cv::Scalar(170, 220, 240), std::max(1, stitch / 3),
+               cv::LINE_AA);
+    }
+  }
+  return scene;
+}
+
+cv::Mat label_mask(const DrawContext& context) {
+  cv::Size size;
+  const cv::Rect patch = patch_of(context, size);
+  cv::Mat mask = kit::front(size);
+  const int inset = std::max(3, size.width / 40);
+  kit::panel(mask,
+             {patch.x + inset, patch.y + inset, patch.width - 2 * inset, patch.height - 2 * inset},
+             patch.width / 16.0, cv::Scalar::all(0));
+  return mask;
+}
+
+}  // namespace
+
+void add_sketch_and_print_drawings(Drawings& drawings) {
+  drawings.add("desk", desk);
+  drawings.add("desk_mask", desk_mask);
+  drawings.add("t_shirt", t_shirt);
+  drawings.add("t_shirt_mask", t_shirt_mask);
+  drawings.add("label", label);
+  drawings.add("label_mask", label_mask);
+}
+
+}  // namespace host
