@@ -13,6 +13,7 @@
 #include "efx/image_layer/layout.hpp"
 #include "efx/image_layer/levels.hpp"
 #include "efx/image_layer/morphology.hpp"
+#include "efx/image_layer/print.hpp"
 #include "efx/image_layer/relief.hpp"
 #include "efx/image_layer/sketch.hpp"
 #include "efx/image_layer/smoothing.hpp"
@@ -39,6 +40,7 @@ class ImageLayer : public virtual CoreOps,
                    public virtual ValueOps,
                    public virtual StrokeOps,
                    public virtual LayoutOps,
-                   public virtual CellOps {};
+                   public virtual CellOps,
+                   public virtual PrintOps {};
 
 }  // namespace efx

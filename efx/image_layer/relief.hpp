@@ -1,4 +1,4 @@
-// Relief: the picture as a lit height field.
+// Relief: the picture as a height field, lit or mapped in contour lines.
 #pragma once
 
 #include "efx/image_layer/types.hpp"
@@ -17,6 +17,10 @@ class ReliefOps {
   virtual void light_relief(Handle src, Handle dst, double ambient, double specular_lightness,
                             double specular_size, double light_smoothness, double darkness,
                             double xl, double yl, double zl) = 0;
+  // A contour map of the picture's lightness: dark iso-lines, anti-aliased, on white, every fifth
+  // one bolder; one channel, 8-bit. `edges`: the number of levels from black to white (2..100;
+  // more levels, denser lines).
+  virtual void topographic(Handle src, Handle dst, double edges) = 0;
 };
 
 }  // namespace efx

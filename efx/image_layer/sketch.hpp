@@ -1,4 +1,4 @@
-// Sketch: pencil and ink drawings of a picture.
+// Sketch: pencil, ink and line drawings of a picture.
 #pragma once
 
 #include "efx/image_layer/types.hpp"
@@ -13,6 +13,19 @@ class SketchOps {
   // `size`: width of the pencil, the blur's sigma in pixels (1..30); `amplitude`: darkness of the
   // lines, a power on the sketch (0.5 light .. 5 heavy; 1 plain).
   virtual void sketch_bw(Handle src, Handle dst, double size, double amplitude) = 0;
+  // Glowing fibres: the picture smeared along `orientations` directions (1..16, evenly over half
+  // a turn) by oriented blurs `length` pixels long (1..300) and `thickness` pixels wide (0.5..20).
+  // Where one direction stands out from the others the picture glows along it, by `amplitude`
+  // (0..5; 0 leaves only the smear); `bright_boost` (0..3) lifts the light of the fibres.
+  // Colour, same depth.
+  virtual void rodilius(Handle src, Handle dst, double orientations, double length,
+                        double thickness, double amplitude, double bright_boost) = 0;
+  // Straight lines of the picture drawn over `dst`, which keeps its size and content: edges by
+  // Canny between the thresholds `low` and `high` (0..255 on the grey picture), lines through
+  // them by the probabilistic Hough transform, drawn anti-aliased `thickness` pixels wide
+  // (1..50) in `colour`.
+  virtual void houghsketch(Handle src, Handle dst, double low, double high, double thickness,
+                           Colour colour) = 0;
 };
 
 }  // namespace efx

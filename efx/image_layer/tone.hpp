@@ -18,6 +18,10 @@ class ToneOps {
   // Every 8-connected region of the black-and-white picture `regions` (white regions and black
   // regions alike) takes the mean colour of `img` over it, into `dst`.
   virtual void replace_colors_by_means(Handle regions, Handle img, Handle dst) = 0;
+  // White balance: the mean colour of the brightest `size` percent of the picture (1..100) is
+  // taken for white and made neutral, the brightness kept. 1 balances on the highlights alone
+  // (a white patch); 100 on the whole picture (grey world).
+  virtual void whitebalance(Handle src, Handle dst, double size) = 0;
 };
 
 }  // namespace efx

@@ -10,6 +10,7 @@
 #include "host/layer/edge_preserving.hpp"
 #include "host/layer/geometry.hpp"
 #include "host/layer/layout.hpp"
+#include "host/layer/print.hpp"
 #include "host/layer/smoothing.hpp"
 #include "host/layer/strokes.hpp"
 #include "host/layer/tone.hpp"
@@ -33,7 +34,8 @@ class Layer : public efx::ImageLayer,
               public CvValues,
               public CvStrokes,
               public CvLayout,
-              public CvCells {
+              public CvCells,
+              public CvPrint {
  public:
   using LayerState::bytes_held;
   using LayerState::connect;

@@ -6,23 +6,13 @@
 #include "efx/filters/edge_preserving.hpp"
 #include "host/layer/layer.hpp"
 #include "tests/support/fixture.hpp"
+#include "tests/support/on_host.hpp"
 
 namespace {
 
 using efx::Handle;
 
-// A host with a run on it, and pictures put straight into handles.
-struct OnHost {
-  host::Runner runner;
-  efx::Run run{runner.layer(), runner.params()};
-
-  Handle put(const cv::Mat& m) {
-    const Handle h = runner.layer().create_image({1, 1});
-    const_cast<cv::Mat&>(runner.layer().read(h)) = m.clone();
-    return h;
-  }
-  const cv::Mat& at(Handle h) { return runner.layer().read(h); }
-};
+using efx_test::OnHost;
 
 // Left half dark, right half light, with a fixed grain of +-12 levels.
 cv::Mat grained_step(cv::Size size) {
@@ -46,7 +36,7 @@ double spread(const cv::Mat& m) {
 TEST(EdgePreserving, WashSmoothsGrainAndKeepsTheStep) {
   OnHost host;
   const Handle img = host.put(grained_step({40, 20}));
-  host.runner.layer().wash(img, img, 20, 0.16);
+  host.layer.wash(img, img, 20, 0.16);
   const cv::Mat& out = host.at(img);
   EXPECT_LT(spread(out(cv::Rect(2, 2, 14, 16))), 4.0) << "the grain of 8.5 levels is washed out";
   EXPECT_LT(out.at<cv::Vec3b>(10, 18)[0], 75);
@@ -57,13 +47,13 @@ TEST(EdgePreserving, DetailsLiftTextureAndLeaveFlatAreas) {
   OnHost host;
   cv::Mat flat(20, 30, CV_8UC3, cv::Scalar::all(128));
   const Handle a = host.put(flat);
-  host.runner.layer().details(a, a, 10, 0.15);
+  host.layer.details(a, a, 10, 0.15);
   EXPECT_LE(efx_test::max_difference(host.at(a), flat), 1);
 
   cv::Mat line = flat.clone();
   line.col(15).setTo(cv::Scalar::all(140));
   const Handle b = host.put(line);
-  host.runner.layer().details(b, b, 10, 0.15);
+  host.layer.details(b, b, 10, 0.15);
   const cv::Mat& out = host.at(b);
   EXPECT_GE(out.at<cv::Vec3b>(10, 15)[0] - out.at<cv::Vec3b>(10, 5)[0], 25)
       << "a faint line of 12 levels comes out about three times as strong";
@@ -74,7 +64,7 @@ TEST(EdgePreserving, StylizeOutlinesEdgesOnly) {
   cv::Mat step(20, 30, CV_8UC3, cv::Scalar(40, 90, 200));
   step(cv::Rect(15, 0, 15, 20)).setTo(cv::Scalar(200, 200, 60));
   const Handle img = host.put(step);
-  host.runner.layer().stylize(img, img, 60, 0.45);
+  host.layer.stylize(img, img, 60, 0.45);
   const cv::Mat& out = host.at(img);
   EXPECT_LE(cv::norm(out.at<cv::Vec3b>(10, 3), step.at<cv::Vec3b>(10, 3)), 3)
       << "flat regions keep their colour";
@@ -87,12 +77,12 @@ TEST(EdgePreserving, PencilDrawsEdgesOnWhitePaper) {
   line.col(20).setTo(cv::Scalar::all(60));
   const Handle img = host.put(line);
   const Handle out = host.put(line);
-  host.runner.layer().pencilsketch(img, out, 60, 0.07, 0.05, 1);
+  host.layer.pencilsketch(img, out, 60, 0.07, 0.05, 1);
   ASSERT_EQ(host.at(out).type(), CV_8UC3);
   EXPECT_EQ(host.at(out).at<cv::Vec3b>(15, 5)[0], 255) << "flat areas are paper";
   // A faint shade keeps the paper below white: the short windows on the line draw it darker.
   for (const int bw : {1, 0}) {
-    host.runner.layer().pencilsketch(img, out, 60, 0.07, 0.005, bw);
+    host.layer.pencilsketch(img, out, 60, 0.07, 0.005, bw);
     const cv::Mat& sketch = host.at(out);
     EXPECT_LT(sketch.at<cv::Vec3b>(15, 20)[0] + 20, sketch.at<cv::Vec3b>(15, 5)[0]) << bw;
   }
@@ -110,8 +100,8 @@ TEST(EdgePreserving, NewbilateralRunsItsPasses) {
   const Handle twice = host.put(photo);
   efx::newbilateral(host.run, source, twice, 20);
   const Handle expected = host.put(photo);
-  host.runner.layer().wash(expected, expected, 20, 0.16);
-  host.runner.layer().wash(expected, expected, 20, 0.16);
+  host.layer.wash(expected, expected, 20, 0.16);
+  host.layer.wash(expected, expected, 20, 0.16);
   EXPECT_EQ(efx_test::max_difference(host.at(twice), host.at(expected)), 0);
   EXPECT_EQ(efx_test::max_difference(host.at(source), photo), 0) << "the source is only read";
 }

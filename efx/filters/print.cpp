@@ -1,0 +1,143 @@
+// Print, relief and colour filters: etchings, halftone and printer looks, relief and sketch,
+// contour maps, fibres, negatives, white balance and wash smoothing. None of them tiles.
+#include "efx/filters/print.hpp"
+
+#include "efx/filters/edge_preserving.hpp"
+#include "efx/frame/asset.hpp"
+#include "efx/frame/standard_frame.hpp"
+#include "efx/frame/table.hpp"
+
+namespace efx {
+
+void _etching(Run& run, Handle source, Handle result, const StompLines& lines, BlendMode mode) {
+  run.layer.color_stomp(source, result, kWhite, lines.length1, lines.length2, lines.angle,
+                        lines.displacev);
+  run.layer.blend(source, result, result, mode);
+}
+
+namespace {
+
+StompLines stomp_lines(const Run& run) {
+  return {run.number("length1"), run.number("length2"), run.number("angle"),
+          run.number("displacev")};
+}
+
+void etching(Run& run) {
+  const StompLines lines = stomp_lines(run);
+  const BlendMode mode = run.blend();
+  three_phase_frame(
+      run, [&](Handle source, Handle result) { _etching(run, source, result, lines, mode); });
+}
+
+void negative(Run& run) {
+  const double thresh = run.number("thresh");
+  three_phase_frame(
+      run, [&](Handle source, Handle result) { run.layer.absdiff(source, thresh, result); });
+}
+
+void newsprint(Run& run) {
+  const DotShape shape = run.text_or("sprite", "") == "Square" ? DotShape::square : DotShape::round;
+  const double cell = run.number("w");
+  const Screen screen{{cell, cell}, run.number("angle")};
+  const Colour ink = run.colour("b0", "g0", "r0");
+  const Colour paper = run.colour("b1", "g1", "r1");
+  three_phase_frame(run, [&](Handle source, Handle result) {
+    run.layer.newsprint(source, result, shape, screen, ink, paper);
+  });
+}
+
+void matrixprinter(Run& run) {
+  const double max_thickness = run.number("max_thickness");
+  const Size cell{run.number("w"), run.number("h")};
+  const double spacing = run.number("spacing");
+  const Colour ink = run.colour("b0", "g0", "r0");
+  const Colour paper = run.colour("b1", "g1", "r1");
+  three_phase_frame(run, [&](Handle source, Handle result) {
+    run.layer.matrixprinter(source, result, max_thickness, cell, spacing, ink, paper);
+  });
+}
+
+void light_relief(Run& run) {
+  const double values[] = {run.number("ambient_light"),
+                           run.number("specular_lightness"),
+                           run.number("specular_size"),
+                           run.number("light_smoothness"),
+                           run.number("darkness"),
+                           run.number("xl"),
+                           run.number("yl"),
+                           run.number("zl")};
+  three_phase_frame(run, [&](Handle source, Handle result) {
+    run.layer.light_relief(source, result, values[0], values[1], values[2], values[3], values[4],
+                           values[5], values[6], values[7]);
+  });
+}
+
+void sketch_bw(Run& run) {
+  const double size = run.number("size");
+  const double amplitude = run.number("amplitude");
+  three_phase_frame(run, [&](Handle source, Handle result) {
+    run.layer.sketch_bw(source, result, size, amplitude);
+  });
+}
+
+void whitebalance(Run& run) {
+  const double size = run.number("size");
+  three_phase_frame(run, [&](Handle source, Handle result) {
+    run.layer.whitebalance(source, result, 101 - size);
+  });
+}
+
+void bilateral(Run& run) {
+  const double intensity = run.number("intensity");
+  const double iters = run.number_or("iters", 2);
+  three_phase_frame(run, [&](Handle source, Handle result) {
+    newbilateral(run, source, result, intensity, iters);
+  });
+}
+
+void color_stomp(Run& run) {
+  const Colour colour = run.colour("b0", "g0", "r0");
+  const StompLines lines = stomp_lines(run);
+  three_phase_frame(run, [&](Handle source, Handle result) {
+    run.layer.color_stomp(source, result, colour, lines.length1, lines.length2, lines.angle,
+                          lines.displacev);
+  });
+}
+
+// Four phases: load, fibres, the optional blend of the photo over them, store.
+void rodilius(Run& run) {
+  const double values[] = {run.number("orientations"), run.number("length"),
+                           run.number("thickness"), run.number("amplitude"),
+                           run.number("bright_boost")};
+  const bool over_photo = run.is_one("comp_orig_img");
+  frame_loop(run, [&] {
+    Scope phase(run.layer, 0.10);
+    Asset photo = load_asset(run, "userPhotoSrc");
+    phase.next(0.80);
+    run.layer.rodilius(photo.loaded, photo.copy, values[0], values[1], values[2], values[3],
+                       values[4]);
+    phase.next(0.10);
+    if (over_photo) {
+      run.layer.blend(photo.loaded, photo.copy, photo.copy, run.blend());
+    }
+    phase.next(0.10);
+    save_asset(run, photo.loaded, photo.copy);
+  });
+}
+
+}  // namespace
+
+void add_print_effects(EffectTable& table) {
+  table.add("etching", etching);
+  table.add("negative", negative);
+  table.add("newsprint", newsprint);
+  table.add("matrixprinter", matrixprinter);
+  table.add("light_relief", light_relief);
+  table.add("sketch_bw", sketch_bw);
+  table.add("whitebalance", whitebalance);
+  table.add("bilateral", bilateral);
+  table.add("color_stomp", color_stomp);
+  table.add("rodilius", rodilius);
+}
+
+}  // namespace efx

@@ -1,0 +1,60 @@
+// The print, relief and colour filters as effects, on the real host.
+#include <gtest/gtest.h>
+
+#include "tests/support/fixture.hpp"
+
+namespace {
+
+efx_test::Outcome run_with(host::Runner& runner, const std::string& effect, const cv::Mat& photo,
+                           const std::vector<std::pair<std::string, double>>& changes) {
+  runner.set_slot("userPhotoSrc", photo);
+  efx_test::apply_example(runner, *host::Examples::built_in().find(effect), photo.size());
+  for (const auto& [name, value] : changes) {
+    runner.params().set(name, value);
+  }
+  return efx_test::run(runner, effect);
+}
+
+TEST(PrintEffects, NegativeFoldsAboutItsLevel) {
+  const struct {
+    double thresh;
+    int value, expected;
+  } cases[] = {{255, 200, 55}, {0, 200, 200}, {128, 200, 72}, {128, 56, 72}};
+  for (const auto& c : cases) {
+    host::Runner runner;
+    const cv::Mat photo(4, 4, CV_8UC3, cv::Scalar::all(c.value));
+    const auto outcome = run_with(runner, "negative", photo, {{"thresh", c.thresh}});
+    EXPECT_EQ(outcome.stored.at(0).at<cv::Vec3b>(1, 1)[0], c.expected) << c.thresh;
+  }
+}
+
+TEST(PrintEffects, BilateralWithoutPassesStoresThePhoto) {
+  host::Runner runner;
+  const cv::Mat photo = efx_test::photo({30, 20});
+  const auto outcome = run_with(runner, "bilateral", photo, {{"iters", 0.0}});
+  EXPECT_TRUE(outcome.balanced);
+  EXPECT_EQ(efx_test::max_difference(outcome.stored.at(0), photo), 0);
+}
+
+// The layer's white balance receives 101 - `size` in every frame, and `size` stays.
+class BalanceRecorder : public host::Layer {
+ public:
+  void whitebalance(efx::Handle src, efx::Handle dst, double size) override {
+    sizes.push_back(size);
+    host::Layer::whitebalance(src, dst, size);
+  }
+  std::vector<double> sizes;
+};
+
+TEST(PrintEffects, WhiteBalanceSizeCountsDown) {
+  auto layer = std::make_unique<BalanceRecorder>();
+  BalanceRecorder& recorder = *layer;
+  host::Runner runner(std::move(layer));
+  const auto outcome =
+      run_with(runner, "whitebalance", efx_test::photo({20, 20}), {{"size", 91}, {"frames", 3}});
+  EXPECT_EQ(outcome.stored.size(), 3u);
+  EXPECT_EQ(recorder.sizes, (std::vector<double>{10, 10, 10}));
+  EXPECT_EQ(std::get<double>(*runner.params().find("size")), 91);
+}
+
+}  // namespace
