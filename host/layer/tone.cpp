@@ -1,8 +1,8 @@
 #include "host/layer/tone.hpp"
 
 #include "host/layer/print.hpp"
-#include "host/pixels/drawing/drawing.hpp"
 #include "host/pixels/kinds.hpp"
+#include "host/pixels/line_art/line_art.hpp"
 #include "host/pixels/tone.hpp"
 #include "host/pixels/white_balance.hpp"
 

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 
-#include "host/pixels/drawing/drawing.hpp"
+#include "host/pixels/line_art/line_art.hpp"
 #include "host/pixels/print/print.hpp"
 #include "host/pixels/smoothing/blur.hpp"
 

@@ -3,8 +3,8 @@
 #include <opencv2/imgproc.hpp>
 #include <vector>
 
-#include "host/pixels/drawing/drawing.hpp"
 #include "host/pixels/kinds.hpp"
+#include "host/pixels/line_art/line_art.hpp"
 
 namespace host::pixels {
 

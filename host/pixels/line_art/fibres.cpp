@@ -2,8 +2,8 @@
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 
-#include "host/pixels/drawing/drawing.hpp"
 #include "host/pixels/kinds.hpp"
+#include "host/pixels/line_art/line_art.hpp"
 
 namespace host::pixels {
 
