@@ -1,8 +1,24 @@
 #include "efx/frame/window_montage.hpp"
 
+#include <cmath>
+#include <string>
+
 #include "efx/frame/cut_out.hpp"
 
 namespace efx {
+
+Image load_person_mask(Run& run, Size photo) {
+  Image mask = std::move(load_asset(run, "userPhotoMask").copy);
+  const Size size = mask.size();
+  if (std::lround(size.w) != std::lround(photo.w) || std::lround(size.h) != std::lround(photo.h)) {
+    auto whole = [](Size s) {
+      return std::to_string(std::lround(s.w)) + " x " + std::to_string(std::lround(s.h));
+    };
+    throw Error("slot 'userPhotoMask' must have the photo's size, " + whole(photo) + ", not " +
+                whole(size));
+  }
+  return mask;
+}
 
 WindowMontage::WindowMontage(Run& run, const WindowScene& scene)
     : run_(run),

@@ -48,6 +48,10 @@ constexpr Rect scaled(const Canvas& canvas, Rect hd) {
           hd.h * canvas.constant_height};
 }
 
+// A private copy of the person mask "userPhotoMask", one channel; an `efx::Error` when it is
+// not of the photo's size `photo`.
+Image load_person_mask(Run& run, Size photo);
+
 // A finished picture, brought back to the input frame's size `frame` in a video, stored in
 // "result" and released.
 void store_window(Run& run, Image& picture, Size frame);

@@ -1,0 +1,64 @@
+// Whole-photo filters that sit among the montages and use no scene: a grey photo tinted by one
+// colour, a thresholded painting laid over a two-colour gradient, and a mosaic of shock-filtered
+// patches.
+#include "efx/frame/standard_frame.hpp"
+#include "efx/frame/window_montage.hpp"
+#include "efx/montages/window_montages.hpp"
+
+namespace efx {
+
+namespace {
+
+// Local normalisation, four passes: the painterly one where the layer has it.
+void normalise_four_times(Run& run, Handle img) {
+  ImageLayer& layer = run.layer;
+  const bool painting = layer.provides(Optional::normalize_local_painting);
+  for (int i = 0; i < 4; ++i) {
+    if (painting) {
+      layer.normalize_local_painting(img, img, 11, 6, 5, 20, 1, 0, 255);
+    } else {
+      layer.normalize_local(img, img, 60, 10, 5, 20, 1, 0, 255);
+    }
+  }
+}
+
+void gradient_paint(Run& run) {
+  frame_loop(run, [&] {
+    ImageLayer& layer = run.layer;
+    Scope phase(layer, 0.10);
+    phase.next(0.10);
+    Asset photo = load_asset(run, "userPhotoSrc");
+    Image& colours = photo.copy;
+    const Size size = run.size_of(photo.loaded);
+    // A smoothed painting, thresholded to black and white.
+    Image paint = run.clone(colours);
+    normalise_four_times(run, paint);
+    layer.convert_to_float(paint, paint, 1.0 / 255);
+    for (int i = 0; i < 4; ++i) {
+      layer.anisotropic_smooth(paint, paint, 7, 1, 1);
+    }
+    layer.convert_to_char(paint, paint, 255);
+    layer.blur(paint, paint, 3 * size.w / 700);
+    layer.threshold(paint, paint, 0, run.number("thresh"));
+    layer.convert_bw_to_rgb(paint, paint);
+    // The photo's hue and saturation at the painting's value, the darker of it and the gradient.
+    layer.blend(paint, colours, colours, BlendMode::Value);
+    layer.fill_gradient(paint, run.colour("b0", "g0", "r0"), run.colour("b1", "g1", "r1"), 90);
+    layer.blend(paint, colours, paint, BlendMode::Darken);
+    if (run.is_one("userPhotoHasMask")) {
+      Image outside = load_person_mask(run, size);
+      layer.absdiff(outside, 255, outside);
+      layer.blend_mask(paint, photo.loaded, outside, paint);
+    }
+    phase.next(0.10);
+    layer.save_image(paint, "result");
+  });
+}
+
+}  // namespace
+
+void add_montage_filters(EffectTable& table) {
+  table.add("gradient_paint", gradient_paint);
+}
+
+}  // namespace efx
