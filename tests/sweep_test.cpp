@@ -78,8 +78,12 @@ TEST_P(Sweep, StillMaskedTiledAndVideo) {
   EXPECT_EQ(frames.held_after, 0u);
   if (stores_once_per_frame(name) && name != "resizeAndTrimFile") {
     ASSERT_EQ(frames.stored.size(), 2u);
+    // An effect that takes one picture a call keeps the size it gives a still (an enlargement, a
+    // layout laid out anew); the others bring each frame back to the input's.
+    const bool once = still->table().at(name).calls == efx::Calls::once;
+    const cv::Size expected = once && !plain.stored.empty() ? plain.stored[0].size() : size;
     for (const cv::Mat& frame : frames.stored) {
-      EXPECT_EQ(frame.size(), size);
+      EXPECT_EQ(frame.size(), expected);
     }
   }
 }

@@ -3,24 +3,28 @@
 #pragma once
 
 #include "efx/image_layer/cells.hpp"
+#include "efx/image_layer/colour.hpp"
 #include "efx/image_layer/compositing.hpp"
 #include "efx/image_layer/contours.hpp"
 #include "efx/image_layer/core.hpp"
 #include "efx/image_layer/drawing.hpp"
 #include "efx/image_layer/edge_preserving.hpp"
 #include "efx/image_layer/edges.hpp"
+#include "efx/image_layer/framing.hpp"
 #include "efx/image_layer/geometry.hpp"
 #include "efx/image_layer/layout.hpp"
 #include "efx/image_layer/levels.hpp"
 #include "efx/image_layer/morphology.hpp"
 #include "efx/image_layer/print.hpp"
 #include "efx/image_layer/relief.hpp"
+#include "efx/image_layer/restoration.hpp"
 #include "efx/image_layer/sketch.hpp"
 #include "efx/image_layer/smoothing.hpp"
 #include "efx/image_layer/strokes.hpp"
 #include "efx/image_layer/tone.hpp"
 #include "efx/image_layer/types.hpp"
 #include "efx/image_layer/values.hpp"
+#include "efx/image_layer/warp.hpp"
 
 namespace efx {
 
@@ -41,6 +45,10 @@ class ImageLayer : public virtual CoreOps,
                    public virtual StrokeOps,
                    public virtual LayoutOps,
                    public virtual CellOps,
-                   public virtual PrintOps {};
+                   public virtual PrintOps,
+                   public virtual RestorationOps,
+                   public virtual ColourOps,
+                   public virtual FramingOps,
+                   public virtual WarpOps {};
 
 }  // namespace efx

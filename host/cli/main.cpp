@@ -105,14 +105,15 @@ int run_effect(const RunOptions& options) {
   }
   fill_slot(runner, input_slot, input);
   double fps = 25;
-  cv::Size photo_size;
+  cv::Mat input_picture;
   if (host::is_video_path(input)) {
     host::FrameStream probe(input);
     fps = probe.fps();
-    photo_size = probe.frame(0).size();
+    input_picture = probe.frame(0);
   } else {
-    photo_size = host::read_picture(input).size();
+    input_picture = host::read_picture(input);
   }
+  const cv::Size photo_size = input_picture.size();
 
   // Parameters: the example's, then the command line's.
   efx::Params& params = runner.params();
@@ -147,7 +148,7 @@ int run_effect(const RunOptions& options) {
     const std::string* preset_name =
         resolution != nullptr ? std::get_if<std::string>(resolution) : nullptr;
     const host::DrawContext context{photo_size, efx::preset_named(preset_name ? *preset_name : ""),
-                                    &params};
+                                    &params, input_picture};
     for (const auto& [slot, drawing] : example->slots) {
       if (given.contains(slot)) {
         continue;

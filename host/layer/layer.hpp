@@ -3,17 +3,21 @@
 
 #include "efx/image_layer/image_layer.hpp"
 #include "host/layer/cells.hpp"
+#include "host/layer/colour.hpp"
 #include "host/layer/compositing.hpp"
 #include "host/layer/contours.hpp"
 #include "host/layer/core.hpp"
 #include "host/layer/drawing.hpp"
 #include "host/layer/edge_preserving.hpp"
+#include "host/layer/framing.hpp"
 #include "host/layer/geometry.hpp"
 #include "host/layer/layout.hpp"
 #include "host/layer/print.hpp"
+#include "host/layer/restoration.hpp"
 #include "host/layer/smoothing.hpp"
 #include "host/layer/strokes.hpp"
 #include "host/layer/tone.hpp"
+#include "host/layer/warp.hpp"
 
 namespace host {
 
@@ -35,7 +39,11 @@ class Layer : public efx::ImageLayer,
               public CvStrokes,
               public CvLayout,
               public CvCells,
-              public CvPrint {
+              public CvPrint,
+              public CvRestoration,
+              public CvColour,
+              public CvFraming,
+              public CvWarp {
  public:
   using LayerState::bytes_held;
   using LayerState::connect;

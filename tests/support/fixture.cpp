@@ -41,7 +41,7 @@ void apply_example(host::Runner& runner, const host::Example& example, cv::Size 
   const efx::ParamValue* resolution = runner.params().find("output_resolution");
   const std::string* preset = resolution ? std::get_if<std::string>(resolution) : nullptr;
   const host::DrawContext context{photo_size, efx::preset_named(preset ? *preset : ""),
-                                  &runner.params()};
+                                  &runner.params(), photo(photo_size)};
   for (const auto& [slot, drawing] : example.slots) {
     runner.set_slot(slot, host::Drawings::built_in().draw(drawing, context));
   }

@@ -18,6 +18,8 @@ struct DrawContext {
   cv::Size photo;      // the photo's size
   efx::Preset preset;  // from `output_resolution`
   const efx::Params* params = nullptr;
+  // The input picture itself (a video's first frame), for slots filled from it; may be empty.
+  cv::Mat picture;
 };
 
 using Drawing = std::function<cv::Mat(const DrawContext&)>;
@@ -37,6 +39,7 @@ class Drawings {
 
 // Each family adds its drawings.
 void add_frame_drawings(Drawings& drawings);
+void add_stylize_drawings(Drawings& drawings);
 void add_shapes_drawings(Drawings& drawings);
 void add_cut_out_drawings(Drawings& drawings);
 void add_stroke_drawings(Drawings& drawings);

@@ -1,0 +1,169 @@
+#include "host/pixels/restoration/sharpen.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <opencv2/imgproc.hpp>
+#include <vector>
+
+#include "host/pixels/kinds.hpp"
+#include "host/pixels/smoothing/blur.hpp"
+#include "host/pixels/value_range.hpp"
+
+namespace host::pixels {
+
+namespace {
+
+cv::Mat as_float_255(const cv::Mat& src) {
+  cv::Mat f;
+  src.convertTo(f, CV_MAKETYPE(CV_32F, src.channels()), 255.0 / full_scale(src));
+  return f;
+}
+
+cv::Mat back_to_kind(const cv::Mat& f, const cv::Mat& kind) {
+  cv::Mat out;
+  f.convertTo(out, kind.type(), full_scale(kind) / 255.0);
+  return out;
+}
+
+// The gradient magnitude of the channels' sum, levels per pixel.
+cv::Mat gradient_length(const cv::Mat& gx, const cv::Mat& gy) {
+  cv::Mat length;
+  cv::magnitude(gx, gy, length);
+  return length;
+}
+
+// Scales `velocity` so that its largest magnitude is `amplitude` and adds it to `f`, keeping
+// every value within the range `f` had.
+void push(cv::Mat& f, cv::Mat velocity, double amplitude) {
+  double low = 0, high = 0, vmin = 0, vmax = 0;
+  cv::minMaxLoc(f.reshape(1), &low, &high);
+  cv::minMaxLoc(velocity.reshape(1), &vmin, &vmax);
+  const double most = std::max(std::abs(vmin), std::abs(vmax));
+  if (most <= 1e-12) {
+    return;
+  }
+  f += velocity * (amplitude / most);
+  cv::min(cv::max(f, low), high, f);
+}
+
+}  // namespace
+
+cv::Mat sharpened(const cv::Mat& src, const SharpenSettings& s) {
+  if (s.amplitude <= 0) {
+    return src.clone();
+  }
+  cv::Mat f = as_float_255(src);
+  const cv::Mat smooth = gaussian(f, s.alpha);
+  const int channels = f.channels();
+  std::vector<cv::Mat> planes;
+  cv::split(smooth, planes);
+  // The gradients of the channels' mean: where the edges are.
+  cv::Mat mean;
+  cv::reduce(smooth.reshape(1, smooth.rows * smooth.cols), mean, 1, cv::REDUCE_AVG);
+  mean = mean.reshape(1, smooth.rows);
+  cv::Mat gx, gy;
+  cv::Sobel(mean, gx, CV_32F, 1, 0, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
+  cv::Sobel(mean, gy, CV_32F, 0, 1, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
+  const cv::Mat length = gradient_length(gx, gy);
+  const float edge = static_cast<float>(std::max(0.0, s.edge));
+  std::vector<cv::Mat> velocity(static_cast<std::size_t>(channels));
+  if (!s.shock) {
+    // Inverse diffusion: minus the Laplacian, faded out where the picture is flatter than `edge`.
+    cv::Mat fade;
+    if (edge > 0) {
+      cv::min(length / edge, 1.0, fade);
+    }
+    for (int c = 0; c < channels; ++c) {
+      cv::Laplacian(planes[static_cast<std::size_t>(c)], velocity[static_cast<std::size_t>(c)],
+                    CV_32F, 1, 1, 0, cv::BORDER_REFLECT);
+      velocity[static_cast<std::size_t>(c)] *= -1;
+      if (edge > 0) {
+        velocity[static_cast<std::size_t>(c)] = velocity[static_cast<std::size_t>(c)].mul(fade);
+      }
+    }
+  } else {
+    // Shock filter: minus the sign of the second derivative across the edge, times the
+    // gradient's length, where the gradient is above `edge`.
+    cv::Mat jxx = gaussian(gx.mul(gx), s.sigma), jxy = gaussian(gx.mul(gy), s.sigma),
+            jyy = gaussian(gy.mul(gy), s.sigma);
+    cv::Mat angle(f.size(), CV_32F);
+    for (int y = 0; y < f.rows; ++y) {
+      for (int x = 0; x < f.cols; ++x) {
+        angle.at<float>(y, x) =
+            0.5f * std::atan2(2 * jxy.at<float>(y, x), jxx.at<float>(y, x) - jyy.at<float>(y, x));
+      }
+    }
+    for (int c = 0; c < channels; ++c) {
+      const cv::Mat& p = planes[static_cast<std::size_t>(c)];
+      cv::Mat dxx, dyy, dxy, px, py;
+      cv::Sobel(p, dxx, CV_32F, 2, 0, 3, 0.25, 0, cv::BORDER_REFLECT);
+      cv::Sobel(p, dyy, CV_32F, 0, 2, 3, 0.25, 0, cv::BORDER_REFLECT);
+      cv::Sobel(p, dxy, CV_32F, 1, 1, 3, 0.25, 0, cv::BORDER_REFLECT);
+      cv::Sobel(p, px, CV_32F, 1, 0, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
+      cv::Sobel(p, py, CV_32F, 0, 1, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
+      cv::Mat v(f.size(), CV_32F);
+      for (int y = 0; y < f.rows; ++y) {
+        for (int x = 0; x < f.cols; ++x) {
+          const float a = angle.at<float>(y, x), ca = std::cos(a), sa = std::sin(a);
+          const float dnn = dxx.at<float>(y, x) * ca * ca + 2 * dxy.at<float>(y, x) * ca * sa +
+                            dyy.at<float>(y, x) * sa * sa;
+          const float g = std::hypot(px.at<float>(y, x), py.at<float>(y, x));
+          v.at<float>(y, x) = length.at<float>(y, x) < edge ? 0.0f
+                                                            : (dnn > 0   ? -g
+                                                               : dnn < 0 ? g
+                                                                         : 0.0f);
+        }
+      }
+      velocity[static_cast<std::size_t>(c)] = v;
+    }
+  }
+  cv::Mat v;
+  cv::merge(velocity, v);
+  push(f, v, s.amplitude);
+  return back_to_kind(f, src);
+}
+
+cv::Mat deblurred(const cv::Mat& src, const DeblurSettings& s) {
+  const cv::Mat f = as_float_255(src);
+  cv::Mat u = f.clone();
+  const double sigma = std::clamp(s.sigma, 0.1, 50.0);
+  const int iterations = std::clamp(s.iterations, 0, 1000);
+  for (int it = 0; it < iterations; ++it) {
+    // The data term's gradient: the blur of (blurred estimate - picture).
+    cv::Mat residual = gaussian(gaussian(u, sigma) - f, sigma);
+    // Total variation: the curvature of the level lines, div(grad u / |grad u|).
+    cv::Mat curvature(u.size(), u.type());
+    const int C = u.channels();
+    cv::parallel_for_(cv::Range(0, u.rows), [&](const cv::Range& rows) {
+      for (int y = rows.start; y < rows.end; ++y) {
+        const float* up = u.ptr<float>(std::max(y - 1, 0));
+        const float* mid = u.ptr<float>(y);
+        const float* down = u.ptr<float>(std::min(y + 1, u.rows - 1));
+        float* out = curvature.ptr<float>(y);
+        for (int x = 0; x < u.cols; ++x) {
+          const int l = std::max(x - 1, 0) * C, r = std::min(x + 1, u.cols - 1) * C, m = x * C;
+          for (int c = 0; c < C; ++c) {
+            const float ix = (mid[r + c] - mid[l + c]) / 2, iy = (down[m + c] - up[m + c]) / 2;
+            const float ixx = mid[r + c] + mid[l + c] - 2 * mid[m + c];
+            const float iyy = down[m + c] + up[m + c] - 2 * mid[m + c];
+            const float ixy = (down[r + c] - down[l + c] - up[r + c] + up[l + c]) / 4;
+            const float n2 = ix * ix + iy * iy + 1.0f;
+            out[m + c] = (ixx * iy * iy - 2 * ix * iy * ixy + iyy * ix * ix) / (n2 * std::sqrt(n2));
+          }
+        }
+      }
+    });
+    cv::Mat velocity = curvature * (255.0 * std::max(0.0, s.reg)) - residual;
+    double vmin = 0, vmax = 0;
+    cv::minMaxLoc(velocity.reshape(1), &vmin, &vmax);
+    const double most = std::max(std::abs(vmin), std::abs(vmax));
+    if (most <= 1e-9) {
+      break;
+    }
+    u += velocity * (std::clamp(s.dt, 0.0, 255.0) / most);
+  }
+  cv::min(cv::max(u, 0.0), 255.0, u);
+  return back_to_kind(u, src);
+}
+
+}  // namespace host::pixels
