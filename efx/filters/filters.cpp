@@ -3,19 +3,27 @@
 namespace efx {
 
 void add_contour_drawing_effects(EffectTable& table);
+void add_diffusion_effects(EffectTable& table);
 void add_edge_preserving_effects(EffectTable& table);
 void add_painterly_effects(EffectTable& table);
 void add_glass_effects(EffectTable& table);
 void add_print_effects(EffectTable& table);
 void add_simple_tone_effects(EffectTable& table);
+void add_ink_print_effects(EffectTable& table);
+void add_palette_effects(EffectTable& table);
+void add_texture_frame_effects(EffectTable& table);
 
 void add_filter_effects(EffectTable& table) {
   add_contour_drawing_effects(table);
+  add_diffusion_effects(table);
   add_edge_preserving_effects(table);
   add_painterly_effects(table);
   add_glass_effects(table);
   add_print_effects(table);
   add_simple_tone_effects(table);
+  add_ink_print_effects(table);
+  add_palette_effects(table);
+  add_texture_frame_effects(table);
 }
 
 }  // namespace efx

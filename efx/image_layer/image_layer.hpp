@@ -7,15 +7,18 @@
 #include "efx/image_layer/compositing.hpp"
 #include "efx/image_layer/contours.hpp"
 #include "efx/image_layer/core.hpp"
+#include "efx/image_layer/diffusion.hpp"
 #include "efx/image_layer/drawing.hpp"
 #include "efx/image_layer/edge_preserving.hpp"
 #include "efx/image_layer/edges.hpp"
 #include "efx/image_layer/framing.hpp"
 #include "efx/image_layer/geometry.hpp"
+#include "efx/image_layer/ink.hpp"
 #include "efx/image_layer/layout.hpp"
 #include "efx/image_layer/levels.hpp"
 #include "efx/image_layer/morphology.hpp"
 #include "efx/image_layer/print.hpp"
+#include "efx/image_layer/palette.hpp"
 #include "efx/image_layer/relief.hpp"
 #include "efx/image_layer/restoration.hpp"
 #include "efx/image_layer/sketch.hpp"
@@ -49,6 +52,9 @@ class ImageLayer : public virtual CoreOps,
                    public virtual RestorationOps,
                    public virtual ColourOps,
                    public virtual FramingOps,
-                   public virtual WarpOps {};
+                   public virtual WarpOps,
+                   public virtual DiffusionOps,
+                   public virtual InkOps,
+                   public virtual PaletteOps {};
 
 }  // namespace efx

@@ -7,13 +7,16 @@
 #include "host/layer/compositing.hpp"
 #include "host/layer/contours.hpp"
 #include "host/layer/core.hpp"
+#include "host/layer/diffusion.hpp"
 #include "host/layer/drawing.hpp"
 #include "host/layer/edge_preserving.hpp"
 #include "host/layer/framing.hpp"
 #include "host/layer/geometry.hpp"
+#include "host/layer/ink.hpp"
 #include "host/layer/layout.hpp"
 #include "host/layer/print.hpp"
 #include "host/layer/restoration.hpp"
+#include "host/layer/palette.hpp"
 #include "host/layer/smoothing.hpp"
 #include "host/layer/strokes.hpp"
 #include "host/layer/tone.hpp"
@@ -43,7 +46,10 @@ class Layer : public efx::ImageLayer,
               public CvRestoration,
               public CvColour,
               public CvFraming,
-              public CvWarp {
+              public CvWarp,
+              public CvInk,
+              public CvDiffusion,
+              public CvPalette {
  public:
   using LayerState::bytes_held;
   using LayerState::connect;

@@ -24,16 +24,21 @@ void CvSmoothing::blend_edges(Handle a, Handle b, Handle dst, double smoothness)
 
 namespace {
 
+// Coherence-enhancing: full length along clean lines, a third of it in texture and at corners.
+constexpr double kIncoherentShare = 0.35;
+
 cv::Mat smoothed(const cv::Mat& source, double rho, double sigma, double dt) {
   const pixels::TangentField field =
       pixels::tangent_field(source, std::clamp(finite(rho, "rho"), 0.3, 50.0),
                             std::clamp(finite(sigma, "sigma"), 0.0, 50.0));
+  const double length = std::sqrt(2 * std::clamp(finite(dt, "dt"), 0.0, 200.0));
+  if (source.depth() == CV_32F) {
+    return pixels::smooth_along(source, field, length, kIncoherentShare);
+  }
   cv::Mat f;
   source.convertTo(f, CV_MAKETYPE(CV_32F, source.channels()));
-  const double length = std::sqrt(2 * std::clamp(finite(dt, "dt"), 0.0, 200.0));
-  cv::Mat out = pixels::smooth_along(f, field, length);
   cv::Mat result;
-  out.convertTo(result, source.type());
+  pixels::smooth_along(f, field, length, kIncoherentShare).convertTo(result, source.type());
   return result;
 }
 

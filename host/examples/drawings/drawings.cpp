@@ -13,6 +13,7 @@ const Drawings& Drawings::built_in() {
     add_cut_out_drawings(all);
     add_stroke_drawings(all);
     add_window_drawings(all);
+    add_diffusion_drawings(all);
     return all;
   }();
   return drawings;

@@ -1,18 +1,40 @@
 #include "host/pixels/smoothing/blur.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 
 namespace host::pixels {
 
+namespace {
+
+// Runs a neighbourhood filter on horizontal bands of `src` in parallel. A band is a view into
+// the whole picture, so the filter reads its true neighbours across band edges and mirrors only
+// at the picture's edges: the output is the same as in one piece.
+template <class Filter>
+cv::Mat in_bands(const cv::Mat& src, const Filter& filter) {
+  cv::Mat out(src.size(), src.type());
+  const int bands = std::clamp(src.rows / 64, 1, 4 * std::max(1, cv::getNumThreads()));
+  cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
+    for (int band = range.start; band < range.end; ++band) {
+      const cv::Range rows(src.rows * band / bands, src.rows * (band + 1) / bands);
+      cv::Mat part = out.rowRange(rows);
+      filter(src.rowRange(rows), part);
+    }
+  });
+  return out;
+}
+
+}  // namespace
+
 cv::Mat gaussian(const cv::Mat& src, double sigma) {
   if (!(sigma > 0)) {
     return src.clone();
   }
-  cv::Mat out;
   if (sigma < 3) {
-    cv::GaussianBlur(src, out, cv::Size(), sigma, sigma, cv::BORDER_REFLECT);
-    return out;
+    return in_bands(src, [&](const cv::Mat& in, cv::Mat& out) {
+      cv::GaussianBlur(in, out, cv::Size(), sigma, sigma, cv::BORDER_REFLECT);
+    });
   }
   if (sigma > 8 && std::min(src.cols, src.rows) > 64) {
     // A wide blur loses nothing when done on a picture shrunk to a few pixels per sigma.
@@ -21,6 +43,7 @@ cv::Mat gaussian(const cv::Mat& src, double sigma) {
     cv::resize(src, small, cv::Size(), shrink, shrink, cv::INTER_AREA);
     const double fx = static_cast<double>(small.cols) / src.cols;
     small = gaussian(small, std::sqrt(std::max(0.0, sigma * sigma * fx * fx - 0.25)));
+    cv::Mat out;
     cv::resize(small, out, src.size(), 0, 0, cv::INTER_LINEAR);
     return out;
   }
@@ -38,13 +61,16 @@ cv::Mat gaussian(const cv::Mat& src, double sigma) {
   if (src.depth() == CV_8U) {
     src.convertTo(work, CV_16U, 256);
   } else {
-    work = src.clone();
+    work = src;
   }
   for (int pass = 0; pass < 3; ++pass) {
     const int w = pass < m ? wl : wu;
-    cv::blur(work, work, cv::Size(w, w), cv::Point(-1, -1), cv::BORDER_REFLECT);
+    work = in_bands(work, [&](const cv::Mat& in, cv::Mat& out) {
+      cv::blur(in, out, cv::Size(w, w), cv::Point(-1, -1), cv::BORDER_REFLECT);
+    });
   }
   if (src.depth() == CV_8U) {
+    cv::Mat out;
     work.convertTo(out, src.type(), 1.0 / 256);
     return out;
   }

@@ -1,6 +1,7 @@
 #include "host/pixels/smoothing/structure.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 #include <vector>
@@ -17,30 +18,52 @@ TangentField tangent_field(const cv::Mat& img, double rho, double sigma) {
   cv::Mat gx, gy;
   cv::Sobel(grey, gx, CV_32F, 1, 0, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
   cv::Sobel(grey, gy, CV_32F, 0, 1, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
-  cv::Mat jxx = gaussian(gx.mul(gx), rho);
-  cv::Mat jxy = gaussian(gx.mul(gy), rho);
-  cv::Mat jyy = gaussian(gy.mul(gy), rho);
+  // The tensor's three products, integrated over rho. Being smooth at that scale, a wide
+  // integration is done at half size and scaled back.
+  cv::Mat tensor(img.size(), CV_32FC3);
+  cv::parallel_for_(cv::Range(0, img.rows), [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+      const float* dx = gx.ptr<float>(y);
+      const float* dy = gy.ptr<float>(y);
+      float* j = tensor.ptr<float>(y);
+      for (int x = 0; x < img.cols; ++x) {
+        j[3 * x] = dx[x] * dx[x];
+        j[3 * x + 1] = dx[x] * dy[x];
+        j[3 * x + 2] = dy[x] * dy[x];
+      }
+    }
+  });
+  if (rho >= 2 && img.cols >= 16 && img.rows >= 16) {
+    cv::Mat half;
+    cv::resize(tensor, half, cv::Size(), 0.5, 0.5, cv::INTER_AREA);
+    cv::resize(gaussian(half, rho / 2), tensor, img.size(), 0, 0, cv::INTER_LINEAR);
+  } else {
+    tensor = gaussian(tensor, rho);
+  }
   TangentField field{cv::Mat(img.size(), CV_32F), cv::Mat(img.size(), CV_32F),
                      cv::Mat(img.size(), CV_32F)};
   cv::parallel_for_(cv::Range(0, img.rows), [&](const cv::Range& rows) {
     for (int y = rows.start; y < rows.end; ++y) {
-      const float* a = jxx.ptr<float>(y);
-      const float* b = jxy.ptr<float>(y);
-      const float* c = jyy.ptr<float>(y);
+      const float* j = tensor.ptr<float>(y);
       float* tx = field.tx.ptr<float>(y);
       float* ty = field.ty.ptr<float>(y);
       float* co = field.coherence.ptr<float>(y);
       for (int x = 0; x < img.cols; ++x) {
-        const float diff = a[x] - c[x];
-        const float root = std::sqrt(diff * diff + 4 * b[x] * b[x]);
-        const float l1 = (a[x] + c[x] + root) / 2;
-        const float l2 = (a[x] + c[x] - root) / 2;
-        // The gradient's direction is the leading eigenvector; the tangent is normal to it.
-        const float angle = 0.5f * std::atan2(2 * b[x], diff);
-        tx[x] = -std::sin(angle);
-        ty[x] = std::cos(angle);
-        const float sum = l1 + l2;
-        const float ratio = sum > 1e-10f ? (l1 - l2) / sum : 0;
+        // The leading eigenvector of the tensor at angle t has cos 2t = (a - c) / root and
+        // sin 2t = 2b / root; the half angle needs only square roots. The tangent is normal to
+        // it. A flat tensor gives the horizontal.
+        const float a = j[3 * x];
+        const float b = j[3 * x + 1];
+        const float c = j[3 * x + 2];
+        const float diff = a - c;
+        const float root = std::sqrt(diff * diff + 4 * b * b);
+        const float cos2 = root > 1e-20f ? diff / root : 1.0f;
+        const float gcos = std::sqrt(std::max(0.0f, (1 + cos2) / 2));
+        const float gsin = std::copysign(std::sqrt(std::max(0.0f, (1 - cos2) / 2)), b);
+        tx[x] = -gsin;
+        ty[x] = gcos;
+        const float sum = a + c;
+        const float ratio = sum > 1e-10f ? root / sum : 0;
         co[x] = ratio * ratio;
       }
     }
@@ -50,85 +73,151 @@ TangentField tangent_field(const cv::Mat& img, double rho, double sigma) {
 
 namespace {
 
-// Bilinear sample of a float picture, clamped to its edges.
-inline void sample(const cv::Mat& img, float x, float y, int channels, float* out) {
-  x = std::clamp(x, 0.0f, static_cast<float>(img.cols - 1));
-  y = std::clamp(y, 0.0f, static_cast<float>(img.rows - 1));
-  const int x0 = static_cast<int>(x);
-  const int y0 = static_cast<int>(y);
-  const int x1 = std::min(x0 + 1, img.cols - 1);
-  const int y1 = std::min(y0 + 1, img.rows - 1);
-  const float fx = x - x0;
-  const float fy = y - y0;
-  const float* r0 = img.ptr<float>(y0);
-  const float* r1 = img.ptr<float>(y1);
-  for (int c = 0; c < channels; ++c) {
-    const float top = r0[x0 * channels + c] + (r0[x1 * channels + c] - r0[x0 * channels + c]) * fx;
-    const float bottom =
-        r1[x0 * channels + c] + (r1[x1 * channels + c] - r1[x0 * channels + c]) * fx;
-    out[c] = top + (bottom - top) * fy;
-  }
-}
-
-}  // namespace
-
-cv::Mat smooth_along(const cv::Mat& img, const TangentField& field, double length) {
-  CV_Assert(img.depth() == CV_32F);
-  if (!(length > 0.05)) {
-    return img.clone();
-  }
-  const int channels = img.channels();
-  const int steps = std::clamp(static_cast<int>(std::ceil(2 * length)), 1, 24);
-  std::vector<float> weights(steps + 1);
-  for (int k = 0; k <= steps; ++k) {
-    weights[k] = std::exp(-0.5f * static_cast<float>(k * k) / static_cast<float>(length * length));
-  }
-  cv::Mat out(img.size(), img.type());
-  cv::parallel_for_(cv::Range(0, img.rows), [&](const cv::Range& rows) {
-    std::vector<float> acc(channels), value(channels);
+// Line-integral smoothing for a picture of N channels: from every pixel the streamline is
+// followed both ways in `steps` steps, each sample weighted by the Gaussian. `padded` is the
+// picture with one more column and row repeated at the right and bottom, so that a bilinear
+// sample needs no clamping; `tx`, `ty` are the tangents times the step length.
+template <int N>
+void integrate(const cv::Mat& padded, const cv::Mat& tx, const cv::Mat& ty, int steps,
+               const std::array<float, 32>& weights, cv::Mat& out) {
+  const int w = out.cols;
+  const int h = out.rows;
+  const float xmax = static_cast<float>(w - 1);
+  const float ymax = static_cast<float>(h - 1);
+  const float* base = padded.ptr<float>(0);
+  const auto stride = static_cast<std::ptrdiff_t>(padded.step1());
+  const float* txs = tx.ptr<float>(0);
+  const float* tys = ty.ptr<float>(0);
+  const auto fstride = static_cast<std::ptrdiff_t>(tx.step1());
+  cv::parallel_for_(cv::Range(0, h), [&](const cv::Range& rows) {
     for (int y = rows.start; y < rows.end; ++y) {
       float* o = out.ptr<float>(y);
-      const float* centre = img.ptr<float>(y);
-      for (int x = 0; x < img.cols; ++x) {
-        float total = weights[0];
-        for (int c = 0; c < channels; ++c) {
-          acc[c] = centre[x * channels + c] * weights[0];
+      const float* centre = base + y * stride;
+      for (int x = 0; x < w; ++x) {
+        std::array<float, N> acc;
+        for (int c = 0; c < N; ++c) {
+          acc[c] = centre[x * N + c] * weights[0];
         }
-        // Follow the streamline both ways, keeping the direction continuous.
-        for (const float sign : {1.0f, -1.0f}) {
-          float px = static_cast<float>(x);
-          float py = static_cast<float>(y);
-          float dx = sign * field.tx.at<float>(y, x);
-          float dy = sign * field.ty.at<float>(y, x);
-          for (int k = 1; k <= steps; ++k) {
-            px += dx;
-            py += dy;
-            if (px < 0 || py < 0 || px > img.cols - 1 || py > img.rows - 1) {
-              break;
+        float total = weights[0];
+        const float t0x = txs[y * fstride + x];
+        const float t0y = tys[y * fstride + x];
+        // Both ways at once: two independent chains of look-ups keep the core busy.
+        std::array<float, 2> px{static_cast<float>(x), static_cast<float>(x)};
+        std::array<float, 2> py{static_cast<float>(y), static_cast<float>(y)};
+        std::array<float, 2> dx{t0x, -t0x};
+        std::array<float, 2> dy{t0y, -t0y};
+        std::array<bool, 2> going{true, true};
+        for (int k = 1; k <= steps && (going[0] || going[1]); ++k) {
+          const float wk = weights[k];
+          for (int side = 0; side < 2; ++side) {
+            if (!going[side]) {
+              continue;
             }
-            sample(img, px, py, channels, value.data());
-            for (int c = 0; c < channels; ++c) {
-              acc[c] += value[c] * weights[k];
+            px[side] += dx[side];
+            py[side] += dy[side];
+            if (!(px[side] >= 0 && py[side] >= 0 && px[side] <= xmax && py[side] <= ymax)) {
+              going[side] = false;
+              continue;
             }
-            total += weights[k];
-            const int ix = static_cast<int>(px + 0.5f);
-            const int iy = static_cast<int>(py + 0.5f);
-            float nx = field.tx.at<float>(iy, ix);
-            float ny = field.ty.at<float>(iy, ix);
-            if (nx * dx + ny * dy < 0) {
+            const int x0 = static_cast<int>(px[side]);
+            const int y0 = static_cast<int>(py[side]);
+            const float fx = px[side] - static_cast<float>(x0);
+            const float fy = py[side] - static_cast<float>(y0);
+            const float* r0 = base + y0 * stride + x0 * N;
+            const float* r1 = r0 + stride;
+            for (int c = 0; c < N; ++c) {
+              const float top = r0[c] + (r0[N + c] - r0[c]) * fx;
+              const float bottom = r1[c] + (r1[N + c] - r1[c]) * fx;
+              acc[c] += (top + (bottom - top) * fy) * wk;
+            }
+            total += wk;
+            // The next direction from the nearest pixel, turned to keep the streamline going.
+            const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(py[side] + 0.5f) * fstride +
+                                      static_cast<std::ptrdiff_t>(px[side] + 0.5f);
+            float nx = txs[at];
+            float ny = tys[at];
+            if (nx * dx[side] + ny * dy[side] < 0) {
               nx = -nx;
               ny = -ny;
             }
-            dx = nx;
-            dy = ny;
+            dx[side] = nx;
+            dy[side] = ny;
           }
         }
-        for (int c = 0; c < channels; ++c) {
-          o[x * channels + c] = acc[c] / total;
+        const float inverse = 1.0f / total;
+        for (int c = 0; c < N; ++c) {
+          o[x * N + c] = acc[c] * inverse;
         }
       }
     }
   });
+}
+
+}  // namespace
+
+cv::Mat smooth_along(const cv::Mat& img, const TangentField& field, double length,
+                     double incoherent_share) {
+  CV_Assert(img.depth() == CV_32F);
+  if (!(length > 0.05)) {
+    return img.clone();
+  }
+  // Samples a step apart out to two lengths each way; long streamlines take longer steps, at
+  // most four a side, which bilinear sampling of a smooth streamline follows closely.
+  const double reach = 2 * length;
+  const double step = std::max(1.0, reach / 4);
+  const int steps = std::clamp(static_cast<int>(std::ceil(reach / step)), 1, 31);
+  std::array<float, 32> weights{};
+  for (int k = 0; k <= steps; ++k) {
+    const double d = k * step;
+    weights[k] = static_cast<float>(std::exp(-0.5 * d * d / (length * length)));
+  }
+  // Each pixel's steps, scaled down where the structure is not coherent.
+  cv::Mat tx(img.size(), CV_32F), ty(img.size(), CV_32F);
+  const auto floor = static_cast<float>(std::clamp(incoherent_share, 0.0, 1.0));
+  const auto fstep = static_cast<float>(step);
+  cv::parallel_for_(cv::Range(0, img.rows), [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+      const float* fx = field.tx.ptr<float>(y);
+      const float* fy = field.ty.ptr<float>(y);
+      const float* co = field.coherence.ptr<float>(y);
+      float* ox = tx.ptr<float>(y);
+      float* oy = ty.ptr<float>(y);
+      for (int x = 0; x < img.cols; ++x) {
+        // The eigenvalue ratio: about 0.2 in noise, above 0.7 along a clean line.
+        const float t = std::clamp((std::sqrt(co[x]) - 0.2f) / 0.5f, 0.0f, 1.0f);
+        const float share = floor + (1 - floor) * t * t * (3 - 2 * t);
+        ox[x] = fx[x] * fstep * share;
+        oy[x] = fy[x] * fstep * share;
+      }
+    }
+  });
+  std::vector<cv::Mat> planes;
+  if (img.channels() == 1 || img.channels() == 3 || img.channels() == 4) {
+    planes.push_back(img);
+  } else {
+    cv::split(img, planes);
+  }
+  for (cv::Mat& plane : planes) {
+    cv::Mat padded;
+    cv::copyMakeBorder(plane, padded, 0, 1, 0, 1, cv::BORDER_REPLICATE);
+    cv::Mat smoothed(plane.size(), plane.type());
+    switch (plane.channels()) {
+      case 3:
+        integrate<3>(padded, tx, ty, steps, weights, smoothed);
+        break;
+      case 4:
+        integrate<4>(padded, tx, ty, steps, weights, smoothed);
+        break;
+      default:
+        integrate<1>(padded, tx, ty, steps, weights, smoothed);
+    }
+    plane = smoothed;
+  }
+  if (planes.size() == 1) {
+    return planes[0];
+  }
+  cv::Mat out;
+  cv::merge(planes, out);
   return out;
 }
 

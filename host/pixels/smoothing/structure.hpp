@@ -15,6 +15,9 @@ TangentField tangent_field(const cv::Mat& img, double rho, double sigma);
 
 // Line-integral smoothing: every pixel becomes the Gaussian-weighted mean of the samples along
 // the streamline of `field` through it, the Gaussian of `length` pixels. Float in, float out.
-cv::Mat smooth_along(const cv::Mat& img, const TangentField& field, double length);
+// Where the structure is not coherent (corners, texture, noise) the length shrinks to
+// `incoherent_share` of itself, so that coherent lines are drawn out while features are kept.
+cv::Mat smooth_along(const cv::Mat& img, const TangentField& field, double length,
+                     double incoherent_share = 1);
 
 }  // namespace host::pixels
