@@ -12,6 +12,10 @@ void add_simple_tone_effects(EffectTable& table);
 void add_ink_print_effects(EffectTable& table);
 void add_palette_effects(EffectTable& table);
 void add_texture_frame_effects(EffectTable& table);
+void add_polygon_effects(EffectTable& table);
+void add_texture_effects(EffectTable& table);
+void add_contour_circle_effects(EffectTable& table);
+void add_stroke_effects(EffectTable& table);
 
 void add_filter_effects(EffectTable& table) {
   add_contour_drawing_effects(table);
@@ -24,6 +28,10 @@ void add_filter_effects(EffectTable& table) {
   add_ink_print_effects(table);
   add_palette_effects(table);
   add_texture_frame_effects(table);
+  add_polygon_effects(table);
+  add_texture_effects(table);
+  add_contour_circle_effects(table);
+  add_stroke_effects(table);
 }
 
 }  // namespace efx

@@ -12,7 +12,7 @@ namespace {
 
 // Passes of structure-following smoothing on a float copy of 0..255, each its share of one
 // scope; none for a count below 1.
-void smoothing_passes(Run& run, Handle img, double count, double weight) {
+void scoped_smoothing_passes(Run& run, Handle img, double count, double weight) {
   run.layer.convert_to_float(img, img, 1);
   {
     Scope passes(run.layer, weight);
@@ -29,7 +29,7 @@ void _swirlen(Run& run, Handle source, Handle result, const ImpressionistSetting
               double iter, double emboss_intensity) {
   Scope work(run.layer, 0.80);
   run.layer.impressionist(source, result, settings);
-  smoothing_passes(run, result, iter, 0.80);
+  scoped_smoothing_passes(run, result, iter, 0.80);
   run.layer.emboss(result, result, emboss_intensity);
 }
 

@@ -1,7 +1,11 @@
-// What the brush-painting filters share: the dab settings read from the parameter set.
+// What the stroke, texture and region filters share: the dab settings read from the parameter
+// set, and a standard frame whose worker is made anew in every pass.
 #pragma once
 
+#include <functional>
+
 #include "efx/frame/run.hpp"
+#include "efx/frame/standard_frame.hpp"
 
 namespace efx {
 
@@ -9,5 +13,17 @@ namespace efx {
 // error, so a code left over from an earlier run is never used), `path`, `preset` ("Round",
 // "Flat", "Bristle", "Dry", "Chalk" or "Knife"), `size` and `density`.
 ImpressionistSettings impressionist_settings(const Run& run);
+
+// When `count` is above 0: the picture to float (0..255), `count` passes of structure-following
+// smoothing (3, 1, 2), and back to 8 bits. A count between 0 and 1 converts with no pass.
+void smoothing_passes(Run& run, Handle img, double count);
+
+// Makes a pass's worker once the photo is loaded, from what the pass loads beside it (a texture
+// for this frame, the photo's mean colour).
+using PassWorker = std::function<Worker(Handle photo)>;
+
+// The standard frame in its two-phase layout, the worker made by `prepare` in every pass: an
+// empty scope of 0.10, then one of 0.90 for loading, work and store.
+void prepared_frame(Run& run, const PassWorker& prepare, FrameOptions options);
 
 }  // namespace efx

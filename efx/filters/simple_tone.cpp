@@ -3,10 +3,41 @@
 #include <cmath>
 
 #include "efx/filters/painterly.hpp"
+#include "efx/frame/asset.hpp"
 #include "efx/frame/standard_frame.hpp"
 #include "efx/frame/table.hpp"
 
 namespace efx {
+
+void smoothing_passes(Run& run, Handle img, double count) {
+  if (!(count > 0)) {
+    return;
+  }
+  run.layer.convert_to_float(img, img, 1);
+  for (int pass = 0; pass < whole_count(count); ++pass) {
+    run.layer.anisotropic_smooth(img, img, 3, 1, 2);
+  }
+  run.layer.convert_to_char(img, img, 1);
+}
+
+void prepared_frame(Run& run, const PassWorker& prepare, FrameOptions options) {
+  frame_loop(run, [&] {
+    { Scope empty(run.layer, 0.10); }
+    Scope work(run.layer, 0.90);
+    Asset photo = load_asset(run, "userPhotoSrc");
+    const Worker worker = prepare(photo.loaded);
+    const Size size = run.size_of(photo.loaded);
+    Image result;
+    if (options.tiles && is_tiled(run)) {
+      result = run.create(size);
+      split_fun(run, worker, photo.loaded, size, *options.tiles, result, grid_of(run));
+    } else {
+      result = options.result == ResultImage::black ? run.create(size) : std::move(photo.copy);
+      worker(photo.loaded, result);
+    }
+    save_asset(run, photo.loaded, result);
+  });
+}
 
 ImpressionistSettings impressionist_settings(const Run& run) {
   static constexpr Orientation kOrientations[] = {Orientation::value,  Orientation::radius,

@@ -17,8 +17,10 @@
 #include "efx/image_layer/layout.hpp"
 #include "efx/image_layer/levels.hpp"
 #include "efx/image_layer/morphology.hpp"
+#include "efx/image_layer/patterns.hpp"
 #include "efx/image_layer/print.hpp"
 #include "efx/image_layer/palette.hpp"
+#include "efx/image_layer/regions.hpp"
 #include "efx/image_layer/relief.hpp"
 #include "efx/image_layer/restoration.hpp"
 #include "efx/image_layer/sketch.hpp"
@@ -55,6 +57,8 @@ class ImageLayer : public virtual CoreOps,
                    public virtual WarpOps,
                    public virtual DiffusionOps,
                    public virtual InkOps,
-                   public virtual PaletteOps {};
+                   public virtual PaletteOps,
+                   public virtual RegionOps,
+                   public virtual PatternOps {};
 
 }  // namespace efx

@@ -15,6 +15,7 @@
 #include "host/layer/ink.hpp"
 #include "host/layer/layout.hpp"
 #include "host/layer/print.hpp"
+#include "host/layer/regions.hpp"
 #include "host/layer/restoration.hpp"
 #include "host/layer/palette.hpp"
 #include "host/layer/smoothing.hpp"
@@ -49,7 +50,9 @@ class Layer : public efx::ImageLayer,
               public CvWarp,
               public CvInk,
               public CvDiffusion,
-              public CvPalette {
+              public CvPalette,
+              public CvRegions,
+              public CvPatterns {
  public:
   using LayerState::bytes_held;
   using LayerState::connect;

@@ -147,4 +147,68 @@ TEST(Painterly, MorphPaintsOnWhiteInEveryTile) {
   }
 }
 
+// Runs `effect` on its example over a given photo.
+efx_test::Outcome run_on(const std::string& effect, const cv::Mat& photo, const Params& params) {
+  host::Runner runner;
+  runner.set_slot("userPhotoSrc", photo);
+  efx_test::apply_example(runner, *host::Examples::built_in().find(effect), photo.size());
+  for (const auto& [name, value] : params) {
+    runner.params().set(name, value);
+  }
+  return efx_test::run(runner, effect);
+}
+
+TEST(Regions, FlatOrTinyPhotosGiveTheBareCanvas) {
+  const cv::Mat flat(30, 40, CV_8UC3, cv::Scalar(90, 120, 150));
+  const struct {
+    std::string effect;
+    cv::Scalar canvas;
+  } cases[] = {{"fitpoly", {90, 120, 150}}, {"cutpoly", {70, 40, 30}}};
+  for (const auto& c : cases) {
+    const cv::Mat out = only(run_on(c.effect, flat, {}));
+    cv::Mat off;
+    cv::absdiff(out, c.canvas, off);
+    EXPECT_LE(cv::norm(off.reshape(1), cv::NORM_INF), 3) << c.effect << ": no cracks, no lines";
+    for (const cv::Size tiny : {cv::Size(1, 1), cv::Size(3, 2)}) {
+      EXPECT_EQ(only(run_on(c.effect, efx_test::photo(tiny), {})).size(), tiny) << c.effect;
+    }
+  }
+}
+
+TEST(Regions, CutPaperTakesTheColoursItsParametersName) {
+  // Dark on the left, light on the right: the light half is cut from the second paper.
+  cv::Mat halves(40, 60, CV_8UC3, cv::Scalar(20, 20, 20));
+  halves.colRange(30, 60).setTo(cv::Scalar(230, 230, 230));
+  const cv::Mat out = only(run_on("cutpoly", halves,
+                                  {{"b0", 255.0},
+                                   {"g0", 0.0},
+                                   {"r0", 0.0},
+                                   {"b1", 0.0},
+                                   {"g1", 0.0},
+                                   {"r1", 255.0},
+                                   {"shadow", 0.0},
+                                   {"zoom", 1.0}}));
+  EXPECT_EQ(out.at<cv::Vec3b>(20, 8), cv::Vec3b(255, 0, 0)) << "the sheet in blue";
+  EXPECT_EQ(out.at<cv::Vec3b>(20, 50), cv::Vec3b(0, 0, 255)) << "the pieces in red";
+}
+
+TEST(Regions, ContourCurvesDifferByKind) {
+  const cv::Mat photo = efx_test::photo({64, 48});
+  const cv::Mat polygon =
+      only(run_on("curvecont", photo, {{"fill_shape", std::string("Polygon")}}));
+  const cv::Mat bezier = only(run_on("curvecont", photo, {{"fill_shape", std::string("Bezier")}}));
+  const cv::Mat traced = only(run_on("curvecont", photo, {{"fill_shape", std::string("Other")}}));
+  EXPECT_GT(efx_test::max_difference(polygon, bezier), 30);
+  EXPECT_GT(efx_test::max_difference(bezier, traced), 30);
+}
+
+TEST(Strokes, PaperOfTheMeanColourInEveryTile) {
+  // A flat photo grows no hairs: what remains is the paper, the photo's own colour, tile by tile.
+  const cv::Mat flat(40, 60, CV_8UC3, cv::Scalar(200, 180, 160));
+  for (const double grid : {0.0, 3.0}) {
+    const cv::Mat out = only(run_on("strokes", flat, {{"autobg", 1.0}, {"split_grid_size", grid}}));
+    EXPECT_LE(efx_test::max_difference(out, flat), 2) << grid;
+  }
+}
+
 }  // namespace

@@ -91,6 +91,55 @@ cv::Mat grey_curve(const DrawContext&) {
   return lut;
 }
 
+// Wood grain with alpha: rings of light and dark bands that wander, opaque throughout.
+cv::Mat wood_grain(const DrawContext&) {
+  const cv::Size size(256, 256);
+  cv::Mat out(size, CV_8UC4);
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
+      const double wander = 6 * std::sin(y * 0.045) + 3 * std::sin(y * 0.13 + 1.3);
+      const double band = std::sin((x + wander) * 0.35 + std::sin(y * 0.02) * 2);
+      const double fine = pixels::hash01(std::uint32_t(x / 2), std::uint32_t(y / 9), 3);
+      const double v = 150 + 55 * band + 20 * fine;
+      out.at<cv::Vec4b>(y, x) =
+          cv::Vec4b(cv::saturate_cast<uchar>(v * 0.55), cv::saturate_cast<uchar>(v * 0.8),
+                    cv::saturate_cast<uchar>(v), 255);
+    }
+  }
+  return out;
+}
+
+// A sewing button: a domed disc with a rim, four holes and a highlight; its mask is the disc
+// without the holes.
+cv::Mat button(const DrawContext&) {
+  const cv::Size size(128, 128);
+  cv::Mat out(size, CV_8UC3, cv::Scalar::all(0));
+  const cv::Point c(64, 64);
+  for (int r = 60; r > 0; --r) {
+    const double t = r / 60.0;
+    const double v = r > 52 ? 150 + (60 - r) * 8 : 200 - 60 * t;
+    cv::circle(out, c, r, cv::Scalar::all(v), -1, cv::LINE_AA);
+  }
+  cv::circle(out, c, 52, cv::Scalar::all(120), 2, cv::LINE_AA);
+  cv::ellipse(out, {46, 40}, {16, 9}, -35, 0, 360, cv::Scalar::all(245), -1, cv::LINE_AA);
+  for (const cv::Point hole :
+       {cv::Point(52, 52), cv::Point(76, 52), cv::Point(52, 76), cv::Point(76, 76)}) {
+    cv::circle(out, hole, 7, cv::Scalar::all(60), -1, cv::LINE_AA);
+  }
+  cv::GaussianBlur(out, out, cv::Size(), 1.2);
+  return out;
+}
+
+cv::Mat button_mask(const DrawContext&) {
+  cv::Mat out(128, 128, CV_8UC3, cv::Scalar::all(0));
+  cv::circle(out, {64, 64}, 60, cv::Scalar::all(255), -1, cv::LINE_AA);
+  for (const cv::Point hole :
+       {cv::Point(52, 52), cv::Point(76, 52), cv::Point(52, 76), cv::Point(76, 76)}) {
+    cv::circle(out, hole, 5, cv::Scalar::all(0), -1, cv::LINE_AA);
+  }
+  return out;
+}
+
 }  // namespace
 
 void add_stroke_drawings(Drawings& drawings) {
@@ -114,6 +163,9 @@ void add_stroke_drawings(Drawings& drawings) {
   drawings.add("painting_paper", painting_paper);
   drawings.add("grey_paper", grey_paper);
   drawings.add("grey_curve", grey_curve);
+  drawings.add("wood_grain", wood_grain);
+  drawings.add("button", button);
+  drawings.add("button_mask", button_mask);
 }
 
 }  // namespace host
