@@ -14,6 +14,7 @@ const Drawings& Drawings::built_in() {
     add_stroke_drawings(all);
     add_window_drawings(all);
     add_diffusion_drawings(all);
+    add_layout_drawings(all);
     return all;
   }();
   return drawings;

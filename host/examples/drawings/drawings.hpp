@@ -45,5 +45,6 @@ void add_cut_out_drawings(Drawings& drawings);
 void add_stroke_drawings(Drawings& drawings);
 void add_window_drawings(Drawings& drawings);
 void add_diffusion_drawings(Drawings& drawings);
+void add_layout_drawings(Drawings& drawings);
 
 }  // namespace host
