@@ -47,6 +47,8 @@ void striations(Run& run) {
 
 }  // namespace
 
-void add_polar_effects(EffectTable& table) { table.add("striations", striations); }
+void add_polar_effects(EffectTable& table) {
+  table.add("striations", striations);
+}
 
 }  // namespace efx

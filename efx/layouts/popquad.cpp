@@ -100,6 +100,8 @@ void popquad(Run& run) {
 
 }  // namespace
 
-void add_popquad_effects(EffectTable& table) { table.add("popquad", popquad); }
+void add_popquad_effects(EffectTable& table) {
+  table.add("popquad", popquad);
+}
 
 }  // namespace efx

@@ -37,8 +37,7 @@ cv::Mat worn_band(int side_length) {
       outline.emplace_back(static_cast<int>(p.x), static_cast<int>(p.y));
     }
   }
-  cv::fillPoly(inside, std::vector<std::vector<cv::Point>>{outline}, cv::Scalar(255),
-               cv::LINE_AA);
+  cv::fillPoly(inside, std::vector<std::vector<cv::Point>>{outline}, cv::Scalar(255), cv::LINE_AA);
   cv::GaussianBlur(inside, inside, cv::Size(), 1.2);
   return inside;
 }
@@ -70,9 +69,9 @@ cv::Mat old_frame_mask(const DrawContext&) {
     for (int x = 0; x < kFrameSide; ++x) {
       const double v = inside.at<uchar>(y, x) / 255.0;
       const double s = 0.75 + 0.25 * shadow.at<uchar>(y, x) / 255.0;
-      out.at<cv::Vec3b>(y, x) = cv::Vec3b(cv::saturate_cast<uchar>(v * s * 235),
-                                          cv::saturate_cast<uchar>(v * s * 245),
-                                          cv::saturate_cast<uchar>(v * s * 255));
+      out.at<cv::Vec3b>(y, x) =
+          cv::Vec3b(cv::saturate_cast<uchar>(v * s * 235), cv::saturate_cast<uchar>(v * s * 245),
+                    cv::saturate_cast<uchar>(v * s * 255));
     }
   }
   return out;
@@ -91,8 +90,8 @@ cv::Mat old_spots(const DrawContext&) {
   for (int i = 0; i < 14; ++i) {
     const cv::Point at(rng.uniform(0, size.width), rng.uniform(0, size.height));
     const int v = rng.uniform(200, 235);
-    cv::ellipse(out, at, cv::Size(rng.uniform(10, 40), rng.uniform(8, 30)), rng.uniform(0, 180),
-                0, 360, cv::Scalar(v, v + 6, v + 12), -1, cv::LINE_AA);
+    cv::ellipse(out, at, cv::Size(rng.uniform(10, 40), rng.uniform(8, 30)), rng.uniform(0, 180), 0,
+                360, cv::Scalar(v, v + 6, v + 12), -1, cv::LINE_AA);
   }
   for (int i = 0; i < 22; ++i) {
     const int x = rng.uniform(0, size.width);
