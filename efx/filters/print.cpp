@@ -80,6 +80,20 @@ void sketch_bw(Run& run) {
   });
 }
 
+void topographic(Run& run) {
+  const double edges = run.number("edges");
+  three_phase_frame(run, [&](Handle source, Handle result) {
+    ImageLayer& layer = run.layer;
+    Image lines = run.clone(source);
+    newbilateral(run, result, result, 20, 2);
+    layer.quantize(result, result, 64);
+    layer.topographic(result, lines, edges);
+    layer.convert_to_char(lines, lines, 1);
+    layer.convert_bw_to_rgb(lines, lines);
+    layer.blend(lines, result, result, BlendMode::Multiply);
+  });
+}
+
 void whitebalance(Run& run) {
   const double size = run.number("size");
   three_phase_frame(run, [&](Handle source, Handle result) {
@@ -134,6 +148,7 @@ void add_print_effects(EffectTable& table) {
   table.add("matrixprinter", matrixprinter);
   table.add("light_relief", light_relief);
   table.add("sketch_bw", sketch_bw);
+  table.add("topographic", topographic);
   table.add("whitebalance", whitebalance);
   table.add("bilateral", bilateral);
   table.add("color_stomp", color_stomp);

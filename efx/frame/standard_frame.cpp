@@ -1,5 +1,6 @@
 #include "efx/frame/standard_frame.hpp"
 
+#include <optional>
 #include <utility>
 
 #include "efx/frame/asset.hpp"
@@ -43,16 +44,24 @@ void standard_pass(Run& run, const Worker& worker, const FrameOptions& options,
 void run_frame(Run& run, const Worker& worker, const FrameOptions& options, Phases phases) {
   frame_loop(run, [&] {
     if (phases == Phases::three) {
-      Scope phase(run.layer, 0.10);
+      std::optional<Scope> phase;
+      if (!options.load_in_frame_scope) {
+        phase.emplace(run.layer, 0.10);
+      }
       // Loading in the work scope: the first scope stays empty, and the scope that would open
       // after loading is open already.
-      bool work_open = options.load_in_work_phase;
+      bool work_open = options.load_in_work_phase && phase.has_value();
       if (work_open) {
-        phase.next(0.80);
+        phase->next(0.80);
       }
       standard_pass(run, worker, options, [&](double next) {
-        if (!std::exchange(work_open, false)) {
-          phase.next(next);
+        if (std::exchange(work_open, false)) {
+          return;
+        }
+        if (phase) {
+          phase->next(next);
+        } else {
+          phase.emplace(run.layer, next);
         }
       });
     } else {

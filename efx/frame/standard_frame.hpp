@@ -25,6 +25,8 @@ struct FrameOptions {
   std::optional<TileOutput> tiles;
   // Three-phase layout only: the first scope stays empty and the photo loads in the work scope.
   bool load_in_work_phase = false;
+  // Three-phase layout only: the photo loads in the frame's own scope, before the work scope.
+  bool load_in_frame_scope = false;
 };
 
 // Scopes of 0.10 (load), 0.80 (work) and 0.10 (store) in each pass.

@@ -25,6 +25,9 @@ class CompositingOps {
   virtual void tile(Handle src, Handle dst, Size size, int mirror, int ring_only) = 0;
   // Every value of `img` times `factor`, into `dst`.
   virtual void multiply_f(Handle img, double factor, Handle dst) = 0;
+  // `a` - `b`, value by value, into `dst`: 8-bit saturates at 0. `b` is taken in `a`'s kind and
+  // size; the output has `a`'s.
+  virtual void subtract(Handle a, Handle b, Handle dst) = 0;
 };
 
 }  // namespace efx

@@ -58,4 +58,12 @@ void CvCompositing::multiply_f(Handle img, double factor, Handle dst) {
   put(dst, out);
 }
 
+void CvCompositing::subtract(Handle a, Handle b, Handle dst) {
+  const cv::Mat& minuend = read(a);
+  const cv::Mat subtrahend = pixels::fitted(pixels::like(read(b), minuend), minuend.size());
+  cv::Mat out;
+  cv::subtract(minuend, subtrahend, out);
+  put(dst, out);
+}
+
 }  // namespace host

@@ -13,6 +13,7 @@ class CvCompositing : public virtual efx::CompositingOps, protected virtual Laye
   void alpha_blend(efx::Handle top, efx::Handle bottom, efx::Handle dst) override;
   void tile(efx::Handle src, efx::Handle dst, efx::Size size, int mirror, int ring_only) override;
   void multiply_f(efx::Handle img, double factor, efx::Handle dst) override;
+  void subtract(efx::Handle a, efx::Handle b, efx::Handle dst) override;
 };
 
 }  // namespace host

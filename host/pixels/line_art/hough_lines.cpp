@@ -14,11 +14,11 @@ cv::Mat hough_sketch(const cv::Mat& src, const cv::Mat& canvas, const HoughLines
   cv::GaussianBlur(grey, grey, {5, 5}, 1.2);
   cv::Mat edges;
   cv::Canny(grey, edges, std::clamp(lines.low, 0.0, 1000.0), std::clamp(lines.high, 0.0, 1000.0));
-  // Segments of at least 3 percent of the longer side, bridging gaps of half a percent.
+  // Segments of at least 2.5 percent of the longer side, bridging gaps of 0.6 percent.
   const double side = std::max(src.cols, src.rows);
   std::vector<cv::Vec4i> found;
-  cv::HoughLinesP(edges, found, 1, CV_PI / 180, std::max(8, static_cast<int>(side * 0.02)),
-                  side * 0.03, side * 0.005);
+  cv::HoughLinesP(edges, found, 1, CV_PI / 180, std::max(8, static_cast<int>(side * 0.015)),
+                  side * 0.025, side * 0.006);
   cv::Mat out = canvas.clone();
   const double sx = static_cast<double>(out.cols) / src.cols;
   const double sy = static_cast<double>(out.rows) / src.rows;
