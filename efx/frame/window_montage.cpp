@@ -31,9 +31,9 @@ void WindowMontage::load() {
   frame_ = photo_.size();
 }
 
-Image WindowMontage::cut_window(Size window_hd, double sign) {
-  return cut_window_size(run_, std::move(photo_), canvas_.scaled(window_hd),
-                         sign * run_.number("centerh"), sign * run_.number("centerv"),
+Image WindowMontage::cut_window(Image source) {
+  return cut_window_size(run_, std::move(source), canvas_.scaled(scene_.window),
+                         scene_.sign * run_.number("centerh"), scene_.sign * run_.number("centerv"),
                          run_.number("zoom"));
 }
 

@@ -64,8 +64,9 @@ class WindowMontage {
   void load();
   // The window of the scene's aspect, cut from P (which it consumes), panned by the host's centre
   // times the scene's sign and divided by `zoom` (which must be above 0).
-  Image cut_window() { return cut_window(scene_.window, scene_.sign); }
-  Image cut_window(Size window_hd, double sign);
+  Image cut_window() { return cut_window(std::move(photo_)); }
+  // The same window cut from another image (a restyled photo, or a mask made colour), consumed.
+  Image cut_window(Image source);
 
   // A new black image of the canvas's size: the canvas, a layer or a black blank.
   Image black();

@@ -437,6 +437,166 @@ cv::Mat surface_mask(const DrawContext& context, const efx::Quad& quad) {
   return mask;
 }
 
+// A relief of facets for `geometric`: its grey levels bend the picture; masks 2 and 3 light it
+// and texture its coloured border, mask 1 marks that border.
+cv::Mat facets(const DrawContext& context) {
+  const cv::Size size = kit::pixels(canvas_for(kGeometric, context).size);
+  cv::Mat scene(size, CV_8UC3, kNeutral);
+  const int n = 6;
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < n; ++i) {
+      const cv::Point a(i * size.width / n, j * size.height / n);
+      const cv::Point b((i + 1) * size.width / n, (j + 1) * size.height / n);
+      const double light = 128 + 60 * std::sin(i * 1.3 + j * 0.7);
+      kit::polygon(scene, {a, {b.x, a.y}, b}, cv::Scalar::all(light));
+      kit::polygon(scene, {a, b, {a.x, b.y}}, cv::Scalar::all(256 - light));
+    }
+  }
+  return scene;
+}
+
+cv::Mat facets_border(const DrawContext& context) {
+  const cv::Size size = kit::pixels(canvas_for(kGeometric, context).size);
+  cv::Mat mask = kit::front(size);
+  const int rim = size.width / 14;
+  kit::open_rect(mask, {rim, rim, size.width - 2 * rim, size.height - 2 * rim});
+  return mask;
+}
+
+cv::Mat facets_light(const DrawContext& context) {
+  const cv::Size size = kit::pixels(canvas_for(kGeometric, context).size);
+  cv::Mat light = kit::gradient(size, cv::Scalar::all(170), cv::Scalar::all(100));
+  return light;
+}
+
+cv::Mat facets_texture(const DrawContext& context) {
+  const cv::Size size = kit::pixels(canvas_for(kGeometric, context).size);
+  return kit::cloth(size, kNeutral, std::max(2, size.width / 160));
+}
+
+// A surface that the sketch goes onto, its quad in a copy of the scene: a sketch pad on a desk,
+// a phone and a computer.
+cv::Mat sketch_pad(const DrawContext& context) {
+  const cv::Size size = kit::pixels(canvas_for(kSketchPage, context).size);
+  cv::Mat scene = kit::wood(size);
+  const std::vector<cv::Point> page = projected(kSketchPageQuad, context);
+  kit::polygon(scene, grown(page, 1.12), cv::Scalar(40, 40, 45));
+  kit::polygon(scene, page, cv::Scalar(235, 240, 242));
+  // A pencil lying across the pad's corner, in front of the page.
+  const cv::Point tip = page[2] + cv::Point(size.width / 20, -size.height / 30);
+  cv::line(scene, tip, tip + cv::Point(-size.width / 4, size.height / 6), cv::Scalar(40, 190, 240),
+           stroke(size, 70), cv::LINE_AA);
+  return scene;
+}
+
+cv::Mat sketch_pad_mask(const DrawContext& context) {
+  const cv::Size size = kit::pixels(canvas_for(kSketchPage, context).size);
+  cv::Mat mask = kit::front(size);
+  const std::vector<cv::Point> page = projected(kSketchPageQuad, context);
+  kit::open_polygon(mask, page);
+  const cv::Point tip = page[2] + cv::Point(size.width / 20, -size.height / 30);
+  cv::line(mask, tip, tip + cv::Point(-size.width / 4, size.height / 6), cv::Scalar::all(255),
+           stroke(size, 70), cv::LINE_AA);
+  return mask;
+}
+
+// A device whose screen is the quad: a dark body around it on a desk.
+cv::Mat device(const DrawContext& context, const efx::WindowScene& room, const efx::Quad& screen,
+               double body) {
+  const cv::Size size = kit::pixels(canvas_for(room, context).size);
+  cv::Mat scene = kit::gradient(size, cv::Scalar(200, 205, 210), cv::Scalar(120, 130, 140));
+  const std::vector<cv::Point> glass = projected(screen, context);
+  const cv::Rect r = cv::boundingRect(glass);
+  const int rim = static_cast<int>(r.width * body);
+  kit::shadow(scene, (r.tl() + r.br()) / 2 + cv::Point(rim, rim), r.size() / 2 + cv::Size(rim, rim),
+              0.4);
+  kit::panel(scene, {r.x - rim, r.y - rim, r.width + 2 * rim, r.height + 2 * rim}, rim,
+             cv::Scalar(35, 35, 40));
+  kit::polygon(scene, glass, cv::Scalar(20, 20, 20));
+  return scene;
+}
+
+cv::Mat device_mask(const DrawContext& context, const efx::WindowScene& room,
+                    const efx::Quad& screen) {
+  cv::Mat mask = kit::front(kit::pixels(canvas_for(room, context).size));
+  kit::open_polygon(mask, projected(screen, context));
+  return mask;
+}
+
+// A newspaper page lying slanted on a table, and a blackboard on a wall.
+cv::Mat newspaper_page(const DrawContext& context) {
+  const cv::Size size = kit::pixels(canvas_for(kNewspaper, context).size);
+  cv::Mat scene = kit::wood(size);
+  const std::vector<cv::Point> page = projected(kNewspaperPage, context);
+  const int side = std::max(64, size.width / 2);
+  cv::Mat paper = kit::paper({side, side * 4 / 3}, cv::Scalar(215, 228, 232), 0);
+  // Columns of text around the picture: grey lines.
+  for (int y = side / 20; y < paper.rows; y += std::max(3, side / 60)) {
+    for (int c = 0; c < 3; ++c) {
+      const int x0 = side / 20 + c * side / 3;
+      if (y > paper.rows / 6 && y < paper.rows * 5 / 6 && c == 1) {
+        continue;
+      }
+      cv::line(paper, {x0, y}, {x0 + side / 3 - side / 15, y}, cv::Scalar(150, 150, 150), 1);
+    }
+  }
+  const cv::Point2f from[] = {{0, 0},
+                              {static_cast<float>(paper.cols), 0},
+                              {static_cast<float>(paper.cols), static_cast<float>(paper.rows)},
+                              {0, static_cast<float>(paper.rows)}};
+  cv::Point2f to[4];
+  for (int i = 0; i < 4; ++i) {
+    to[i] = page[static_cast<std::size_t>(i)];
+  }
+  cv::Mat warped;
+  cv::warpPerspective(paper, warped, cv::getPerspectiveTransform(from, to), size);
+  cv::Mat where(size, CV_8UC1, cv::Scalar(0));
+  cv::fillConvexPoly(where, page, cv::Scalar(255), cv::LINE_AA);
+  warped.copyTo(scene, where);
+  return scene;
+}
+
+cv::Mat newspaper_mask(const DrawContext& context) {
+  cv::Mat mask = kit::front(kit::pixels(canvas_for(kNewspaper, context).size));
+  kit::open_polygon(mask, projected(kNewspaperPage, context));
+  return mask;
+}
+
+cv::Mat blackboard(const DrawContext& context) {
+  const cv::Size size = kit::pixels(canvas_for(kChalkboard, context).size);
+  cv::Mat scene = kit::bricks(size, size.height / 20.0);
+  const std::vector<cv::Point> board = projected(kChalkboardBoard, context);
+  kit::polygon(scene, grown(board, 1.08), cv::Scalar(40, 80, 120));
+  kit::polygon(scene, board, cv::Scalar(60, 75, 55));
+  cv::Mat chalk = kit::noise(size, 14, 2, 5);
+  cv::Mat region(size, CV_8UC1, cv::Scalar(0));
+  cv::fillConvexPoly(region, board, cv::Scalar(255), cv::LINE_AA);
+  cv::Mat chalk8;
+  chalk.convertTo(chalk8, CV_8U, 1, 20);
+  cv::Mat chalk3;
+  cv::cvtColor(chalk8, chalk3, cv::COLOR_GRAY2BGR);
+  cv::add(scene, chalk3, scene, region);
+  // A ledge with a piece of chalk, in front of the board's lower edge.
+  const cv::Rect ledge(board[3].x, board[3].y - size.height / 60, board[2].x - board[3].x,
+                       size.height / 30);
+  kit::panel(scene, ledge, 2, cv::Scalar(30, 60, 100));
+  kit::panel(
+      scene,
+      {ledge.x + ledge.width / 5, ledge.y - ledge.height / 2, ledge.width / 14, ledge.height / 2},
+      2, cv::Scalar(240, 240, 240));
+  return scene;
+}
+
+cv::Mat blackboard_mask(const DrawContext& context) {
+  const cv::Size size = kit::pixels(canvas_for(kChalkboard, context).size);
+  cv::Mat mask = kit::front(size);
+  const std::vector<cv::Point> board = projected(kChalkboardBoard, context);
+  kit::open_polygon(mask, board);
+  kit::close_rect(
+      mask, {board[3].x, board[3].y - size.height / 60, board[2].x - board[3].x, size.height / 30});
+  return mask;
+}
+
 // The glasses picture: its lens squares are "hd" pixels of a picture 2624 x 1934, drawn at the
 // preset's scale.
 constexpr efx::Size kGlassesHd{2624, 1934};
@@ -532,6 +692,27 @@ void add_window_drawings(Drawings& drawings) {
                    [quad = part.quad](const DrawContext& c) { return surface_mask(c, quad); });
     }
   }
+  drawings.add("facets", facets);
+  drawings.add("facets_border", facets_border);
+  drawings.add("facets_light", facets_light);
+  drawings.add("facets_texture", facets_texture);
+  drawings.add("sketch_pad", sketch_pad);
+  drawings.add("sketch_pad_mask", sketch_pad_mask);
+  drawings.add("phone", [](const DrawContext& c) {
+    return device(c, kSketchPhone, kSketchPhoneQuad, 0.08);
+  });
+  drawings.add("phone_mask",
+               [](const DrawContext& c) { return device_mask(c, kSketchPhone, kSketchPhoneQuad); });
+  drawings.add("computer", [](const DrawContext& c) {
+    return device(c, kSketchComputer, kSketchComputerQuad, 0.04);
+  });
+  drawings.add("computer_mask", [](const DrawContext& c) {
+    return device_mask(c, kSketchComputer, kSketchComputerQuad);
+  });
+  drawings.add("newspaper_page", newspaper_page);
+  drawings.add("newspaper_mask", newspaper_mask);
+  drawings.add("blackboard", blackboard);
+  drawings.add("blackboard_mask", blackboard_mask);
   drawings.add("sunglasses", sunglasses);
   drawings.add("sunglasses_lens_mask", sunglasses_lens_mask);
   drawings.add("sunglasses_mask", sunglasses_mask);
