@@ -9,6 +9,38 @@ namespace efx {
 
 namespace {
 
+// One picture a call. The grey photo, contrast adjusted, blended over one colour; with a person
+// mask only the person is tinted and the grey photo shows around them.
+void tint(Run& run) {
+  ImageLayer& layer = run.layer;
+  Scope phase(layer, 0.10);
+  const Handle loaded = layer.load_image_bw("userPhotoSrc");
+  // With `cache_disabled` 1 the loaded image itself is worked on.
+  Image copy;
+  if (!run.is_one("cache_disabled")) {
+    copy = run.clone(loaded);
+  }
+  const Handle picture = copy.handle().id != 0 ? copy.handle() : loaded;
+  const Size size = run.size_of(picture);
+  Image grey;
+  if (run.is_one("userPhotoHasMask")) {
+    grey = run.clone(picture);
+    layer.convert_bw_to_rgb(grey, grey);
+  }
+  layer.convert_bw_to_rgb(picture, picture);
+  layer.brightness_contrast(picture, run.number("contrast"), 0);
+  Image colour = run.create(size);
+  layer.fill(colour, run.colour("b0", "g0", "r0"));
+  phase.next(0.80);
+  layer.blend(picture, colour, picture, run.blend());
+  if (grey.handle().id != 0) {
+    const Image person = load_person_mask(run, size);
+    layer.blend_mask(grey, picture, person, picture);
+  }
+  phase.next(0.10);
+  layer.save_image(picture, "result");
+}
+
 // Local normalisation, four passes: the painterly one where the layer has it.
 void normalise_four_times(Run& run, Handle img) {
   ImageLayer& layer = run.layer;
@@ -58,6 +90,7 @@ void gradient_paint(Run& run) {
 }  // namespace
 
 void add_montage_filters(EffectTable& table) {
+  table.add("tint", tint, Calls::once);
   table.add("gradient_paint", gradient_paint);
 }
 

@@ -151,6 +151,9 @@ inline constexpr WindowScene kSketchComputer{
 inline constexpr Quad kSketchComputerQuad{{617, 473}, {1585, 473}, {617, 1057}, {1585, 1057}};
 
 // Newspaper and chalkboard.
+// Both cut the person out first, with a margin of 0 and 5 pixels.
+inline constexpr PerPreset<double> kNewspaperMargin{0, 0, 0, 0};
+inline constexpr PerPreset<double> kChalkboardMargin{5, 5, 5, 5};
 inline constexpr WindowScene kNewspaper{
     {{2111, 1920}, {1126, 1024}, {770, 700}, {385, 350}}, {700, 650}, -1};
 inline constexpr Quad kNewspaperPage{{94, 543}, {1419, 111}, {832, 1877}, {1968, 1527}};

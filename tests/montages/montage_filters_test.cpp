@@ -71,4 +71,37 @@ TEST(GradientPaint, AThresholdOfFullWhiteGivesBlackAndTheMaskKeepsThePhotoOutsid
   EXPECT_LE(worst, 1) << "outside the person the photo stays";
 }
 
+TEST(Tint, TheGreyPhotoTimesTheColourAndGreyOutsideThePerson) {
+  const cv::Mat photo = efx_test::photo({48, 36});
+  cv::Mat grey;
+  cv::cvtColor(photo, grey, cv::COLOR_BGR2GRAY);
+  auto runner = with_example("tint", photo);
+  runner->params().set("contrast", 1.0);
+  runner->params().set("mode", std::string("Multiply"));
+  const cv::Vec3d colour(60, 140, 230);
+  runner->params().set("b0", colour[0]);
+  runner->params().set("g0", colour[1]);
+  runner->params().set("r0", colour[2]);
+  const cv::Mat out = stored(*runner, "tint");
+  ASSERT_EQ(out.size(), photo.size());
+  double worst = 0;
+  for (int y = 0; y < out.rows; ++y) {
+    for (int x = 0; x < out.cols; ++x) {
+      const cv::Vec3d expected = colour * (grey.at<uchar>(y, x) / 255.0);
+      worst =
+          std::max(worst, cv::norm(cv::Vec3d(out.at<cv::Vec3b>(y, x)) - expected, cv::NORM_INF));
+    }
+  }
+  EXPECT_LE(worst, 3);
+
+  // With a person mask, outside the person the grey photo shows.
+  const cv::Mat person = efx_test::person_mask(photo.size());
+  runner->set_slot("userPhotoMask", person);
+  runner->params().set("userPhotoHasMask", 1.0);
+  cv::Mat masked = stored(*runner, "tint");
+  cv::Mat grey3;
+  cv::cvtColor(grey, grey3, cv::COLOR_GRAY2BGR);
+  EXPECT_LE(efx_test::max_difference(masked.setTo(0, person != 0), grey3.setTo(0, person != 0)), 2);
+}
+
 }  // namespace

@@ -198,6 +198,31 @@ TEST(WindowMontages, TwoPiecesShowTheSceneWhereThePiecesOverlap) {
   EXPECT_EQ(cv::countNonZero(out.reshape(1) != 255), 0);
 }
 
+TEST(WindowMontages, WithAPersonMaskOnlyThePersonShowsOnTheQuad) {
+  // The person's window and the mask's window are cut alike, so on the page the scene shows
+  // around the person, and the person's pixels land where the mask's white does.
+  const cv::Size canvas = canvas_size(kNewspaper);
+  const cv::Mat photo = quadrants({200, 160});
+  auto runner = plain_scene(canvas, photo, 255);
+  const host::Example* example = host::Examples::built_in().find("newspaper");
+  ASSERT_NE(example, nullptr);
+  efx_test::apply_example(*runner, *example, photo.size());
+  const cv::Mat scene(canvas, CV_8UC3, cv::Scalar(90, 200, 160));
+  runner->set_slot("backgroundImg", scene);
+  runner->set_slot("backgroundImgMask", cv::Mat(canvas, CV_8UC3, cv::Scalar::all(0)));
+  runner->set_slot("userPhotoMask", efx_test::person_mask(photo.size()));
+  runner->params().set("userPhotoHasMask", 1.0);
+  runner->params().set("zoom", 1.0);
+  runner->params().set("output_resolution", std::string("smallest"));
+  const cv::Mat out = run_once(*runner, "newspaper");
+  ASSERT_EQ(out.size(), canvas);
+  const cv::Point page = inside(kNewspaperPage, 0.5, 0.5, canvas.width / kNewspaper.canvas.hd.w);
+  const cv::Point corner =
+      inside(kNewspaperPage, 0.02, 0.02, canvas.width / kNewspaper.canvas.hd.w);
+  EXPECT_NE(out.at<cv::Vec3b>(page), cv::Vec3b(90, 200, 160)) << "the person is on the page";
+  EXPECT_EQ(out.at<cv::Vec3b>(corner), cv::Vec3b(90, 200, 160)) << "the scene around them";
+}
+
 TEST(WindowMontages, SunglassesKeepThePhotosSize) {
   auto runner = std::make_unique<host::Runner>();
   const host::Example* example = host::Examples::built_in().find("sunglasses_2");
