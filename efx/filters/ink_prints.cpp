@@ -43,11 +43,30 @@ void three_tone(Run& run) {
   });
 }
 
+void bronce(Run& run) {
+  filter_frame(run, Finish::one_scope, [&](Asset& photo) {
+    ImageLayer& layer = run.layer;
+    Scope scope(layer, 0.10);
+    Image relief = run.clone(photo.copy);
+    layer.light_relief(relief, relief, run.number("ambient_light"), 0.3, 0.3, 0,
+                       1.1 - run.number("detail"), 0.5, 0.5, 5);
+    scope.next(0.1);
+    // A grey difference layer, laid over the photo in hard light and then in dodge.
+    layer.blend(relief, photo.copy, relief, BlendMode::Difference);
+    layer.convert_rgb_to_bw(relief, relief);
+    layer.convert_bw_to_rgb(relief, relief);
+    layer.brightness_contrast(relief, run.number("contrast"), run.number("brightness") * 2);
+    layer.blend(relief, photo.copy, photo.copy, BlendMode::Hardlight);
+    layer.blend(relief, photo.copy, photo.copy, BlendMode::Dodge);
+  });
+}
+
 }  // namespace
 
 void add_ink_print_effects(EffectTable& table) {
   table.add("extended_dog", extended_dog);
   table.add("three_tone", three_tone);
+  table.add("bronce", bronce);
 }
 
 }  // namespace efx

@@ -1,5 +1,6 @@
-// Palette and adjustment filters in the filter frame.
-#include <algorithm>
+// A warp, a deblur, palette colours and a tone adjustment, in the filter frame.
+#include <string>
+#include <variant>
 
 #include "efx/filters/edge_preserving.hpp"
 #include "efx/filters/filter_frame.hpp"
@@ -11,6 +12,37 @@ namespace {
 
 double shorter_side(Size size) {
   return size.w < size.h ? size.w : size.h;
+}
+
+// A text parameter that a host may also give as a number (an angle, say).
+std::string text_or_number(const Run& run, std::string_view name) {
+  const auto* value = run.params.find(name);
+  if (value != nullptr && std::holds_alternative<double>(*value)) {
+    return std::to_string(std::get<double>(*value));
+  }
+  return run.text(name);
+}
+
+void liquify(Run& run) {
+  filter_frame(run, Finish::three_scopes, [&](Asset& photo) {
+    Scope scope(run.layer, 0.15);
+    const Size size = photo.copy.size();
+    const double side = shorter_side(size);
+    const Point centre{run.number("source_x") * size.w / 100,
+                       run.number("source_y") * size.h / 100};
+    const Warp warp =
+        warp_of(run.text("mode"), text_or_number(run, "direction"), centre,
+                run.number("radius") * side / 100, run.number("intensity") * side / 100);
+    run.layer.liquify(photo.loaded, photo.copy, warp);
+  });
+}
+
+void deblur(Run& run) {
+  filter_frame(run, Finish::three_scopes, [&](Asset& photo) {
+    Scope scope(run.layer, 0.75);
+    run.layer.deblur(photo.loaded, photo.copy, run.number("amplitude"), run.number("iterations"),
+                     run.number("dt"), run.number("reg"));
+  });
 }
 
 void index_colors(Run& run) {
@@ -33,10 +65,22 @@ void index_colors(Run& run) {
   });
 }
 
+// The whole photo adjusted, whatever the person mask says, at its own size.
+void bright_contr_gamma(Run& run) {
+  filter_frame(run, Finish::store_only, [&](Asset& photo) {
+    Scope scope(run.layer, 0.25);
+    run.layer.bright_contr_gamma(photo.copy, photo.copy, run.number("brightness"),
+                                 run.number("contrast"), run.number("gamma"));
+  });
+}
+
 }  // namespace
 
 void add_palette_effects(EffectTable& table) {
+  table.add("liquify", liquify);
+  table.add("deblur", deblur);
   table.add("index_colors", index_colors);
+  table.add("bright_contr_gamma", bright_contr_gamma);
 }
 
 }  // namespace efx

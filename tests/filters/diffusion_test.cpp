@@ -260,3 +260,95 @@ TEST_F(Filters, FramesLayTheTintedFrameWhereItIsWhite) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 256 x 1 grey ramp: column k holds k.
+cv::Mat grey_ramp() {
+  cv::Mat ramp(1, 256, CV_8UC3);
+  for (int k = 0; k < 256; ++k) {
+    ramp.at<cv::Vec3b>(0, k) = cv::Vec3b::all(static_cast<uchar>(k));
+  }
+  return ramp;
+}
+
+TEST_F(Filters, GradientMapTableStepsTowardsTheSecondColour) {
+  const struct {
+    double r1, g1, b1, r2, g2, b2;
+    std::vector<std::pair<int, cv::Vec3b>> entries;  // grey level, expected colour (b, g, r)
+  } cases[] = {
+      {0,
+       0,
+       0,
+       255,
+       255,
+       255,
+       {{0, {0, 0, 0}},
+        {1, {0, 0, 0}},
+        {100, {99, 99, 99}},
+        {254, {253, 253, 253}},
+        {255, {253, 253, 253}}}},
+      {0, 0, 0, 100, 100, 100, {{2, {0, 0, 0}}, {253, {99, 99, 99}}, {255, {99, 99, 99}}}},
+      {200, 50, 50, 50, 50, 200, {{0, {50, 50, 200}}, {2, {51, 50, 199}}, {5, {52, 50, 198}}}},
+      {90, 20, 140, 90, 20, 140, {{0, {140, 20, 90}}, {128, {140, 20, 90}}, {255, {140, 20, 90}}}},
+  };
+  for (const auto& c : cases) {
+    const auto out = run("gradient_map", grey_ramp(),
+                         {{"r1", c.r1},
+                          {"g1", c.g1},
+                          {"b1", c.b1},
+                          {"r2", c.r2},
+                          {"g2", c.g2},
+                          {"b2", c.b2},
+                          {"keep_tones", 0.0}});
+    ASSERT_EQ(out.stored.size(), 1u);
+    for (const auto& [level, colour] : c.entries) {
+      EXPECT_EQ(out.stored[0].at<cv::Vec3b>(0, level), colour) << "level " << level;
+    }
+  }
+}
+
+TEST_F(Filters, GradientMapTiledEqualsWholeAndGreyPhotosIgnoreKeepTones) {
+  cv::Mat grey;
+  cv::cvtColor(efx_test::photo({60, 40}), grey, cv::COLOR_BGR2GRAY);
+  cv::cvtColor(grey, grey, cv::COLOR_GRAY2BGR);
+  const cv::Mat whole = run("gradient_map", grey).stored.at(0);
+  const cv::Mat tiled =
+      run("gradient_map", grey, {{"split_grid_size", 3.0}, {"split_overlap", 4.0}}).stored.at(0);
+  EXPECT_LE(efx_test::max_difference(whole, tiled), 1);
+  const cv::Mat kept = run("gradient_map", grey, {{"keep_tones", 1.0}}).stored.at(0);
+  EXPECT_LE(efx_test::max_difference(whole, kept), 1);
+}
+
+TEST_F(Filters, SketchInkIsBlackOrTheTintOnWhitePaper) {
+  const cv::Mat photo = efx_test::photo({48, 36});
+  for (const std::string effect : {"hard_sketch", "stencil"}) {
+    const cv::Mat plain =
+        run(effect, photo, {{"comp_orig_img", 0.0}, {"b0", 0.0}, {"g0", 0.0}, {"r0", 0.0}})
+            .stored.at(0);
+    const cv::Mat red =
+        run(effect, photo, {{"comp_orig_img", 0.0}, {"b0", 0.0}, {"g0", 0.0}, {"r0", 200.0}})
+            .stored.at(0);
+    ASSERT_EQ(plain.size(), photo.size()) << effect;
+    // Most of the picture is paper; the ink is dark in one and red in the other.
+    EXPECT_GT(cv::countNonZero(plain.reshape(1) > 250), static_cast<int>(plain.total())) << effect;
+    for (int y = 0; y < plain.rows; ++y) {
+      for (int x = 0; x < plain.cols; ++x) {
+        const cv::Vec3b ink = plain.at<cv::Vec3b>(y, x);
+        const cv::Vec3b tinted = red.at<cv::Vec3b>(y, x);
+        EXPECT_EQ(tinted[2], cv::saturate_cast<uchar>(ink[2] + 200)) << effect;
+        EXPECT_EQ(tinted[0], ink[0]) << effect;
+      }
+    }
+    EXPECT_GT(cv::countNonZero(plain.reshape(1) < 60), 0) << effect << " has ink";
+  }
+}
+
+TEST_F(Filters, BrightContrGammaAdjustsTheBackgroundToo) {
+  const cv::Mat photo = efx_test::photo({40, 30});
+  const auto out = run("bright_contr_gamma", photo, {}, true);
+  ASSERT_EQ(out.stored.size(), 1u);
+  EXPECT_GT(efx_test::max_difference(out.stored[0].row(0), photo.row(0)), 3);
+}
+
+}  // namespace

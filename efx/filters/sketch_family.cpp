@@ -1,0 +1,174 @@
+// The sketch family: the photo as bold dark ink on white, from the length of its colours
+// sharpened in repeated passes, optionally thresholded, tinted and mixed with the photo.
+#include "efx/frame/asset.hpp"
+#include "efx/frame/standard_frame.hpp"
+#include "efx/frame/table.hpp"
+
+namespace efx {
+
+namespace {
+
+// One sharpening pass on the float picture: a blur of `blur` pixels, then inverse diffusion
+// scaled to 8000, clamped to 0..255. Where the photo darkens, strokes turn black.
+void sharpening_pass(ImageLayer& layer, Handle picture, double blur) {
+  layer.blur(picture, picture, blur);
+  layer.sharpen(picture, 8000, 0);
+  layer.max_f(picture, picture, 0);
+  layer.min_f(picture, picture, 255);
+}
+
+// The picture stretched over 0..255 in 8 bits and back to a one-channel float.
+void stretch_range(ImageLayer& layer, Handle picture) {
+  layer.convert_to_char(picture, picture, 1);
+  layer.normalize_char(picture, picture);
+  layer.convert_bw_to_rgb(picture, picture);
+  layer.convert_rgb_to_bw(picture, picture);
+  layer.convert_to_float(picture, picture, 1);
+}
+
+// The chain's start: the colour lengths of the photo at double size, sharpened `passes` times.
+void doubled_strokes(Run& run, Handle picture, Size size, int passes, double blur) {
+  ImageLayer& layer = run.layer;
+  layer.resize(picture, picture, {size.w * 2, size.h * 2});
+  layer.euclidean_norm(picture, picture);
+  for (int pass = 0; pass < passes; ++pass) {
+    sharpening_pass(layer, picture, blur);
+  }
+}
+
+// Black-and-white at `level`, the black raised to 0.6 of the white and stretched back, in colour.
+void threshold_drawing(ImageLayer& layer, Handle picture, double level) {
+  layer.convert_to_char(picture, picture, 1);
+  layer.threshold(picture, picture, 0, level);
+  const double top = layer.gmax(picture);
+  layer.max_f(picture, picture, top * 0.6);
+  layer.normalize_char(picture, picture);
+  layer.convert_bw_to_rgb(picture, picture);
+}
+
+// The host's tint switches on when any of `b0`, `g0`, `r0` is not 0.
+bool tint_wanted(const Run& run) {
+  const Colour c = run.colour("b0", "g0", "r0");
+  return c.b != 0 || c.g != 0 || c.r != 0;
+}
+
+// The ink takes `colour`: added to the drawing, so white paper stays white.
+void tint(Run& run, Handle picture, Size size, Colour colour) {
+  Image layer_of_colour = run.create(size);
+  run.layer.fill(layer_of_colour, colour);
+  run.layer.blend(layer_of_colour, picture, picture, BlendMode::Addition);
+}
+
+// The tint of the host's colour, then the photo over the drawing in `mode` when asked.
+void finish_drawing(Run& run, Handle photo, Handle picture, Size size) {
+  if (tint_wanted(run)) {
+    tint(run, picture, size, run.colour("b0", "g0", "r0"));
+  }
+  if (run.is_one("comp_orig_img")) {
+    run.layer.blend(photo, picture, picture, run.blend());
+  }
+}
+
+// The passes of anisotropic smoothing that soften the strokes, on the float picture.
+void soften(ImageLayer& layer, Handle picture) {
+  layer.anisotropic_smooth(picture, picture, 3, 1, 2);
+}
+
+void hard_sketch(Run& run) {
+  frame_loop(run, [&] {
+    ImageLayer& layer = run.layer;
+    Scope scope(layer, 0.10);
+    Asset photo = load_asset(run, "userPhotoSrc");
+    const Size size = run.size_of(photo.loaded);
+    Image& picture = photo.copy;
+    scope.next(0.20);
+    doubled_strokes(run, picture, size, whole_count(run.number("strokes")), 2);
+    stretch_range(layer, picture);
+    scope.next(0.60);
+    layer.resize(picture, picture, size);
+    layer.convert_to_float(picture, picture, 1);
+    {
+      Scope smoothing(layer, 0.80);
+      const int passes = whole_count(run.number("iter"));
+      for (int pass = 0; pass < passes; ++pass) {
+        Scope one(layer, 1.0 / passes);
+        soften(layer, picture);
+      }
+    }
+    {
+      Scope finish(layer, 0.20);
+      threshold_drawing(layer, picture, run.number("detail"));
+      finish_drawing(run, photo.loaded, picture, size);
+    }
+    scope.next(0.10);
+    save_asset(run, photo.loaded, picture);
+  });
+}
+
+void hard_sketch_2(Run& run) {
+  frame_loop(run, [&] {
+    ImageLayer& layer = run.layer;
+    Scope scope(layer, 0.10);
+    Asset photo = load_asset(run, "userPhotoSrc");
+    const Size size = run.size_of(photo.loaded);
+    Image& picture = photo.copy;
+    scope.next(0.20);
+    doubled_strokes(run, picture, size, 2, 3);
+    stretch_range(layer, picture);
+    scope.next(0.60);
+    layer.resize(picture, picture, size);
+    layer.convert_to_float(picture, picture, 1);
+    { Scope no_smoothing(layer, 0.80); }
+    {
+      Scope finish(layer, 0.20);
+      threshold_drawing(layer, picture, 180);
+      if (tint_wanted(run)) {
+        // A quarter of the photo's mean colour, frame by frame, or the host's colour.
+        const Colour colour = run.is_one("autobg") ? Colour::bgr(layer.meanb(photo.loaded) / 4,
+                                                                 layer.meang(photo.loaded) / 4,
+                                                                 layer.meanr(photo.loaded) / 4)
+                                                   : run.colour("b0", "g0", "r0");
+        tint(run, picture, size, colour);
+      }
+      layer.blend(photo.loaded, picture, picture, BlendMode::Darken);
+      layer.deblur(picture, picture, run.number("deblur_int"), 20, 20, 0.2);
+      layer.convert_to_float(picture, picture, 1);
+      soften(layer, picture);
+      layer.convert_to_char(picture, picture, 1);
+    }
+    scope.next(0.10);
+    save_asset(run, photo.loaded, picture);
+  });
+}
+
+void stencil(Run& run) {
+  frame_loop(run, [&] {
+    ImageLayer& layer = run.layer;
+    Scope scope(layer, 0.10);
+    Asset photo = load_asset(run, "userPhotoSrc");
+    const Size size = run.size_of(photo.loaded);
+    Image& picture = photo.copy;
+    scope.next(0.80);
+    layer.euclidean_norm(picture, picture);
+    const int passes = whole_count(run.number("strokes"));
+    for (int pass = 0; pass < passes; ++pass) {
+      sharpening_pass(layer, picture, 2);
+    }
+    layer.convert_to_char(picture, picture, 1);
+    layer.normalize_char(picture, picture);
+    layer.convert_bw_to_rgb(picture, picture);
+    finish_drawing(run, photo.loaded, picture, size);
+    scope.next(0.10);
+    save_asset(run, photo.loaded, picture);
+  });
+}
+
+}  // namespace
+
+void add_sketch_family_effects(EffectTable& table) {
+  table.add("hard_sketch", hard_sketch);
+  table.add("hard_sketch_2", hard_sketch_2);
+  table.add("stencil", stencil);
+}
+
+}  // namespace efx
