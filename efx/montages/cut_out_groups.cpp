@@ -9,6 +9,10 @@ void add_cut_out_montages(EffectTable& table) {
   add_label_and_water_montages(table);
   add_pencil_sketch_montages(table);
   add_print_montages(table);
+  add_stencil_montages(table);
+  add_sticker_montages(table);
+  add_neon_montage(table);
+  add_money_montages(table);
 }
 
 }  // namespace efx

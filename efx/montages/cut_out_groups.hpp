@@ -11,6 +11,10 @@ void add_lens_montage(EffectTable& table);
 void add_label_and_water_montages(EffectTable& table);
 void add_pencil_sketch_montages(EffectTable& table);
 void add_print_montages(EffectTable& table);
+void add_stencil_montages(EffectTable& table);
+void add_sticker_montages(EffectTable& table);
+void add_neon_montage(EffectTable& table);
+void add_money_montages(EffectTable& table);
 
 // All of them.
 void add_cut_out_montages(EffectTable& table);

@@ -140,4 +140,118 @@ inline constexpr CutOutScene kPantsLabel{
 };
 inline constexpr PerPreset<Size> kPantsLabelPortraitBase = hd_box(kSquare, 882);
 
+// Stencils: the photo as a two-colour stencil on a wall, a silhouette, a road sign.
+inline constexpr PerPreset<Size> kMurlo1Canvas{{2054, 1920}, {1095, 1024}, {749, 700}, {374, 350}};
+inline constexpr PerPreset<Size> kMurlo2Canvas{{1920, 1935}, {1024, 1032}, {700, 705}, {350, 353}};
+inline constexpr PerPreset<Size> kMurlo3Canvas{{2881, 1920}, {1537, 1024}, {1050, 700}, {525, 350}};
+inline constexpr PerPreset<Size> kMurlo4Canvas{{2902, 1920}, {1548, 1024}, {1058, 700}, {529, 350}};
+inline constexpr PerPreset<Size> kMurlo5Canvas{{2350, 1860}, {1294, 1024}, {884, 700}, {442, 350}};
+inline constexpr PerPreset<Size> kMurlo6Canvas{{2300, 1920}, {1227, 1024}, {839, 700}, {419, 350}};
+
+// Without a person mask the stencil hangs from the top edge, sized by the canvas; with one it
+// is sized by two thirds of it and stands on a line (`murlo_1`) or is centred (`murlo_2`).
+constexpr PerPreset<Size> two_thirds(const PerPreset<Size>& canvas) {
+  return by_canvas(canvas, [](Canvas c) { return Size{c.size.w * 2 / 3, c.size.h * 2 / 3}; });
+}
+inline constexpr CutOutScene kMurlo1{
+    .canvas = kMurlo1Canvas,
+    .base = whole(kMurlo1Canvas),
+    .anchor = centre_of(kMurlo1Canvas),
+    .anchor_kind = AnchorKind::top,
+};
+inline constexpr double kMurlo1Line = 1160;  // "hd": where the masked person stands
+inline constexpr CutOutScene kMurlo2{
+    .canvas = kMurlo2Canvas,
+    .base = whole(kMurlo2Canvas),
+    .anchor = centre_of(kMurlo2Canvas),
+    .anchor_kind = AnchorKind::top,
+};
+// `murlo_3` fits a photo wider than tall to a box of the canvas width, any other to its height.
+inline constexpr CutOutScene kMurlo3{
+    .canvas = kMurlo3Canvas,
+    .base = by_canvas(kMurlo3Canvas,
+                      [](Canvas c) {
+                        return Size{c.size.h, c.size.h};
+                      }),
+    .anchor = centre_of(kMurlo3Canvas),
+};
+inline constexpr PerPreset<Size> kMurlo3WideBase = by_canvas(kMurlo3Canvas, [](Canvas c) {
+  return Size{c.size.w, c.size.w};
+});
+inline constexpr CutOutScene kMurlo4{
+    .canvas = kMurlo4Canvas,
+    .base = by_canvas(kMurlo4Canvas,
+                      [](Canvas c) {
+                        return Size{c.size.w, c.size.w};
+                      }),
+    .anchor = centre_of(kMurlo4Canvas),
+};
+inline constexpr CutOutScene kMurlo5{
+    .canvas = kMurlo5Canvas,
+    .base = whole(kMurlo5Canvas),
+    .anchor = centre_of(kMurlo5Canvas),
+};
+inline constexpr CutOutScene kMurlo6{
+    .canvas = kMurlo6Canvas,
+    .mask = MaskUse::required,
+    .base = hd_box(kMurlo6Canvas, 1200),
+    .anchor = centre_of(kMurlo6Canvas),
+};
+inline constexpr CutOutScene kHoldingSilhouette{
+    .canvas = kSquare,
+    .mask = MaskUse::required,
+    .base = squares({1000, 533, 365, 182}),
+    .anchor = by_canvas(kSquare,
+                        [](Canvas c) {
+                          return Point{c.size.w / 2, c.size.h / 2 - 250 * c.constant_height};
+                        }),
+};
+inline constexpr PerPreset<Size> kRoadSignCanvas{
+    {1920, 2461}, {1024, 1313}, {700, 898}, {350, 449}};
+inline constexpr CutOutScene kRoadSign{
+    .canvas = kRoadSignCanvas,
+    .mask = MaskUse::required,
+    // A square box: both sides scaled by the canvas width.
+    .base = by_canvas(kRoadSignCanvas,
+                      [](Canvas c) {
+                        return Size{550 * c.constant_width, 550 * c.constant_width};
+                      }),
+    .fit = Fit::longer_side,
+    .anchor = hd_point(kRoadSignCanvas, {1178, 687}),
+};
+
+// Outlined stickers.
+inline constexpr PerPreset<Size> kStickerCanvas{
+    {2880, 1920}, {1536, 1024}, {1050, 700}, {525, 350}};
+inline constexpr CutOutScene kCard{
+    .canvas = kStickerCanvas,
+    .mask = MaskUse::required,
+    .base = hd_box(kStickerCanvas, 1430),
+    // The point seven eighths down the photo stands on this line.
+    .anchor = hd_point(kStickerCanvas, {1440, 1429}),
+};
+inline constexpr CutOutScene kFloatingUnderwater{
+    .canvas = kStickerCanvas,
+    .unmasked = Unmasked::non_black,
+};
+inline constexpr Quad kFloatingUnderwaterQuad{{765, 621}, {2301, 648}, {780, 1845}, {2703, 1716}};
+
+// The neon frame.
+inline constexpr PerPreset<Size> kNeonCanvas{{2240, 1920}, {1195, 1024}, {817, 700}, {408, 350}};
+inline constexpr CutOutScene kNeonFrame{
+    .canvas = kNeonCanvas,
+    .unmasked = Unmasked::none,
+    .base = hd_box(kNeonCanvas, 1518),
+    .anchor = centre_of(kNeonCanvas),
+};
+inline constexpr PerPreset<double> kNeonFeather{7, 5, 3, 3};
+
+// Money.
+inline constexpr CutOutScene kCoin{
+    .canvas = kSquare,
+    .margin = {0, 0, 0, 0},
+    .base = hd_box(kSquare, 1400),
+    .anchor = centre_of(kSquare),
+};
+
 }  // namespace efx::scenes

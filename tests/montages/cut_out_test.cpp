@@ -62,8 +62,16 @@ std::unique_ptr<host::Runner> on_black(const efx::CutOutScene& scene) {
   runner->set_slot("userPhotoSrc", marked_photo());
   runner->set_slot("backgroundImg", plain(canvas, cv::Scalar::all(0)));
   runner->set_slot("backgroundImgMask", plain(canvas, cv::Scalar::all(0)));
-  for (const auto& [name, value] : std::initializer_list<std::pair<const char*, double>>{
-           {"zoom", 1}, {"centerh", 0}, {"centerv", 0}, {"b0", 255}, {"g0", 255}, {"r0", 255}}) {
+  for (const auto& [name, value] :
+       std::initializer_list<std::pair<const char*, double>>{{"zoom", 1},
+                                                             {"centerh", 0},
+                                                             {"centerv", 0},
+                                                             {"b0", 255},
+                                                             {"g0", 255},
+                                                             {"r0", 255},
+                                                             {"b1", 255},
+                                                             {"g1", 255},
+                                                             {"r1", 255}}) {
     runner->params().set(name, value);
   }
   runner->params().set("mode", std::string("Lighten"));
@@ -116,6 +124,67 @@ TEST(CutOut, ThePhotoLandsOnItsAnchorAndPans) {
     const cv::Point2d panned = mark_of(only_store(*runner, c.effect));
     EXPECT_NEAR(panned.x - mark.x, c.pans ? size.w / 5 : 0, 1.5) << c.effect;
     EXPECT_NEAR(panned.y - mark.y, c.pans ? size.h / 5 : 0, 1.5) << c.effect;
+  }
+}
+
+TEST(CutOut, AnchorKindsHoldThePhotoWhereTheSceneSays) {
+  const cv::Mat whole_person(kPhoto, CV_8UC1, cv::Scalar(255));
+  const struct {
+    std::string effect;
+    const efx::CutOutScene& scene;
+    bool masked;
+    efx::Size size;         // the placed photo
+    double x, top, bottom;  // where it lies on the canvas
+    double level = 0;       // the plain scene's level: white under a multiplied composite
+  } cases[] = {
+      // Without a mask the stencil hangs from the top edge, sized by the canvas.
+      {"murlo_1", kMurlo1, false, {466.7, 350}, (374 - 466.7) / 2, 0, 349},
+      // With one it is sized by two thirds of the canvas and stands on the line.
+      {"murlo_1",
+       kMurlo1,
+       true,
+       {311.1, 233.3},
+       (374 - 311.1) / 2,
+       kMurlo1Line * 350 / 1920 - 233.3,
+       kMurlo1Line * 350 / 1920},
+      // The longer side fitted to a square of 550 hd pixels, on the sign's centre.
+      {"road_sign_2",
+       kRoadSign,
+       true,
+       {100.3, 75.2},
+       1178 * 350.0 / 1920 - 50.1,
+       687 * 449.0 / 2461 - 37.6,
+       687 * 449.0 / 2461 + 37.6,
+       255},
+      // Seven eighths of the sticker above the card's line.
+      {"card",
+       kCard,
+       true,
+       {347.6, 260.7},
+       (525 - 347.6) / 2,
+       1429 * 350.0 / 1920 - 228.1,
+       1429 * 350.0 / 1920 + 32.6},
+  };
+  for (const auto& c : cases) {
+    auto runner = on_black(c.scene);
+    runner->params().set("intensity", 255.0);
+    runner->params().set("blur_smooth", 0.0);
+    runner->params().set("border_size", 0.0);
+    runner->set_slot("backgroundImg", plain(c.scene.canvas.smallest, cv::Scalar::all(c.level)));
+    runner->set_slot("backgroundImgMask", plain(c.scene.canvas.smallest, cv::Scalar::all(0)));
+    runner->set_slot("userPhotoMask", whole_person);
+    // The stencils wholly in a dark colour on a white scene, in white on a black one.
+    for (const char* channel : {"b0", "g0", "r0"}) {
+      runner->params().set(channel, 255 - c.level);
+    }
+    runner->params().set("userPhotoHasMask", c.masked ? 1.0 : 0.0);
+    const cv::Mat out = only_store(*runner, c.effect);
+    const cv::Rect box = changed(out, cv::Scalar::all(c.level));
+    const std::string name = c.effect + (c.masked ? " masked" : "");
+    EXPECT_NEAR(box.x, std::max(0.0, c.x), 2) << name;
+    EXPECT_NEAR(box.y, std::max(0.0, c.top), 2) << name;
+    EXPECT_NEAR(box.br().y, std::min(out.rows - 1.0, c.bottom), 2) << name;
+    EXPECT_NEAR(box.width, std::min(out.cols - 1.0, c.size.w), 3) << name;
   }
 }
 

@@ -7,6 +7,8 @@ void add_cut_out_drawings(Drawings& drawings) {
   add_ice_and_lens_drawings(drawings);
   add_water_drawings(drawings);
   add_sketch_and_print_drawings(drawings);
+  add_stencil_drawings(drawings);
+  add_sticker_drawings(drawings);
 }
 
 }  // namespace host

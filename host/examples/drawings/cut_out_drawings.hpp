@@ -10,5 +10,7 @@ void add_bubble_drawings(Drawings& drawings);
 void add_ice_and_lens_drawings(Drawings& drawings);
 void add_water_drawings(Drawings& drawings);
 void add_sketch_and_print_drawings(Drawings& drawings);
+void add_stencil_drawings(Drawings& drawings);
+void add_sticker_drawings(Drawings& drawings);
 
 }  // namespace host

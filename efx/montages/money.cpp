@@ -1,0 +1,68 @@
+// Money: the person embossed, lit as a relief and pressed into a coin.
+#include "efx/frame/standard_frame.hpp"
+#include "efx/montages/cut_out_groups.hpp"
+#include "efx/montages/cut_out_scenes.hpp"
+
+namespace efx {
+
+namespace {
+
+using namespace scenes;
+
+// The grey person embossed, with the lit relief of a blurred copy differenced in, screened
+// with itself and kept at least as light as the emboss.
+void struck_relief(CutOut& montage) {
+  Run& run = montage.run();
+  ImageLayer& layer = run.layer;
+  Image& photo = montage.photo();
+  layer.convert_rgb_to_bw(photo, photo);
+  layer.convert_bw_to_rgb(photo, photo);
+  layer.emboss(photo, photo, run.number("intensity"));
+  const Image emboss = run.clone(photo);
+  {
+    Image relief = run.clone(photo);
+    // The blur follows the photo's width, not the cut-out's.
+    layer.blur(relief, relief, 5 * montage.frame_size().w / 1024);
+    layer.light_relief(relief, relief, 2 * run.number("ambient_light"), 0.1, 0.1,
+                       run.number("darkness"), 1.1 - run.number("detail"), 0.5, 0.5, 1);
+    layer.blend(relief, photo, photo, BlendMode::Difference);
+  }
+  {
+    const Image copy = run.clone(photo);
+    layer.blend(copy, photo, photo, BlendMode::Screen);
+  }
+  layer.blend(photo, emboss, photo, BlendMode::Lighten);
+}
+
+void coin(Run& run) {
+  frame_loop(run, [&] {
+    ImageLayer& layer = run.layer;
+    CutOut montage(run, kCoin);
+    montage.load();
+    if (montage.masked()) {
+      Scope step(layer, 0.10);
+      montage.crop();
+      step.next(0.10);
+      montage.fit_mask();
+    }
+    Scope step(layer, 0.40);
+    struck_relief(montage);
+    step.next(0.10);
+    montage.place();
+    step.next(0.10);
+    montage.invert_alpha();
+    const Handle scene = montage.scene();
+    montage.person_composite(scene);
+    layer.blend(montage.picture(), scene, montage.picture(), BlendMode::Multiply);
+    montage.scene_in_front(scene, montage.scene("backgroundImgMask"));
+    montage.store();
+  });
+}
+
+}  // namespace
+
+void add_money_montages(EffectTable& table) {
+  table.add("coin", coin);
+}
+
+}  // namespace efx
