@@ -19,6 +19,7 @@ void add_polygon_effects(EffectTable& table);
 void add_texture_effects(EffectTable& table);
 void add_contour_circle_effects(EffectTable& table);
 void add_stroke_effects(EffectTable& table);
+void add_stroke_rendering_effects(EffectTable& table);
 
 void add_filter_effects(EffectTable& table) {
   add_contour_drawing_effects(table);
@@ -38,6 +39,7 @@ void add_filter_effects(EffectTable& table) {
   add_texture_effects(table);
   add_contour_circle_effects(table);
   add_stroke_effects(table);
+  add_stroke_rendering_effects(table);
 }
 
 }  // namespace efx

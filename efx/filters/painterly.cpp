@@ -73,6 +73,59 @@ void zigmar(Run& run) {
                   {.tiles = TileOutput{}});
 }
 
+struct EdgeLook {
+  double blur = 0, scale = 0, border = 1;
+  BlendMode mode = BlendMode::Multiply;
+  bool colour_trace = false;
+  Colour trace;
+  bool desaturate = false;
+};
+
+// The photo laid over its inverted edges. `source` must hold the photo until the last blend.
+void _gradient_norm(Run& run, Handle source, Handle result, const EdgeLook& look) {
+  ImageLayer& layer = run.layer;
+  Scope scope(layer, 0.4);
+  layer.gradient_norm(source, result, look.blur, look.scale);
+  layer.convert_bw_to_rgb(result, result);
+  if (look.border != 1.0) {
+    layer.brightness_contrast(result, look.border, 0);
+  }
+  if (look.colour_trace) {
+    // Added before the inversion: the ground takes the complementary colour, the strongest
+    // edges stay black.
+    Image colour = run.create(run.size_of(result));
+    layer.fill(colour, look.trace);
+    layer.blend(colour, result, result, BlendMode::Addition);
+  }
+  scope.next(0.6);
+  layer.absdiff(result, 255, result);
+  if (look.desaturate) {
+    Image grey = run.clone(source);
+    layer.convert_rgb_to_bw(grey, grey);
+    layer.convert_bw_to_rgb(grey, grey);
+    layer.blend(grey, result, result, look.mode);
+  } else {
+    layer.blend(source, result, result, look.mode);
+  }
+}
+
+void gradient_norm(Run& run) {
+  EdgeLook look;
+  look.blur = run.number("blur");
+  look.scale = run.number("scale");
+  look.border = run.number("border");
+  look.mode = run.blend();
+  look.colour_trace = run.is_one("colortrace");
+  if (look.colour_trace) {
+    look.trace = run.colour("b0", "g0", "r0");
+  }
+  look.desaturate = run.is_one("desaturate");
+  // Each tile's output goes to a separate image, so that the photo tile stays the source.
+  two_phase_frame(run,
+                  [&](Handle source, Handle result) { _gradient_norm(run, source, result, look); },
+                  {.tiles = TileOutput{TileStart::black, {}}});
+}
+
 void flow(Run& run) {
   two_phase_frame(run, [&](Handle source, Handle result) { run.layer.flow(source, result); },
                   {.tiles = TileOutput{}});
@@ -95,6 +148,7 @@ void morph(Run& run) {
 void add_painterly_effects(EffectTable& table) {
   table.add("swirlen", swirlen);
   table.add("zigmar", zigmar);
+  table.add("gradient_norm", gradient_norm);
   table.add("flow", flow);
   table.add("morph", morph);
 }

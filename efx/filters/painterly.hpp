@@ -18,6 +18,15 @@ ImpressionistSettings impressionist_settings(const Run& run);
 // smoothing (3, 1, 2), and back to 8 bits. A count between 0 and 1 converts with no pass.
 void smoothing_passes(Run& run, Handle img, double count);
 
+// When `iterations` is above 0: `deblur(img, img, amplitude, iterations, 20, 0.1)`.
+void deblur_step(Run& run, Handle img, double amplitude, double iterations);
+
+// The dreamy smoother, which the contour engraving also ends with: half the scope an anisotropic
+// blur of `source` into `result` of strength `blur_int` (when above 0), half a deblur of
+// `deblur_int` steps (when above 0).
+void _dream_smooth(Run& run, Handle source, Handle result, double blur_int, double deblur_int,
+                   double deblur_thick);
+
 // Makes a pass's worker once the photo is loaded, from what the pass loads beside it (a texture
 // for this frame, the photo's mean colour).
 using PassWorker = std::function<Worker(Handle photo)>;

@@ -1,6 +1,8 @@
 // Polygon and contour abstractions: the photo redrawn from its regions as fitted polygons,
 // contour lines, an engraving for a texture, or cut paper in two colours.
 #include "efx/filters/edge_preserving.hpp"
+#include "efx/filters/painterly.hpp"
+#include "efx/filters/texture_canvas.hpp"
 #include "efx/frame/asset.hpp"
 #include "efx/frame/standard_frame.hpp"
 #include "efx/frame/table.hpp"
@@ -109,9 +111,36 @@ void cutpoly(Run& run) {
       [&](Handle result) { open_picture(run, result); });
 }
 
+void txtcont(Run& run) {
+  // One texture serves every frame: a copy of our own, which outlives the frame it came with.
+  const Image texture = run.clone(run.layer.load_image("txt"));
+  const double d = detail(run);
+  const Segmentation seg = segmentation(run);
+  const double thickness = run.number("thickness");
+  const double brightness = run.number("brightness");
+  const double contrast = run.number("contrast");
+  const BlendMode composition = run.blend("composition");
+  const double blur_int = run.number("blur_int");
+  const double deblur_int = run.number("deblur_int");
+  const double deblur_thick = run.number("deblur_thick");
+  polygon_frame(
+      run, false,
+      [&](Handle src, Handle dst) {
+        run.layer.txtcont(src, dst, d, seg, thickness, CurveKind::traced);
+      },
+      [&](Handle result) {
+        const Image canvas = fit_texture(run, texture, run.size_of(result));
+        run.layer.brightness_contrast(result, 1.0, brightness);
+        run.layer.brightness_contrast(result, contrast, 0);
+        run.layer.blend(result, canvas, result, composition);
+        _dream_smooth(run, result, result, blur_int, deblur_int, deblur_thick);
+      });
+}
+
 }  // namespace
 
 void add_polygon_effects(EffectTable& table) {
+  table.add("txtcont", txtcont);
   table.add("fitpoly", fitpoly);
   table.add("curvecont", curvecont);
   table.add("cutpoly", cutpoly);

@@ -211,4 +211,70 @@ TEST(Strokes, PaperOfTheMeanColourInEveryTile) {
   }
 }
 
+TEST(Patterns, ShapesAndStitchesLieOverTheBackgroundInEveryTile) {
+  // A flat light photo on a light background: anything dark would be a tile that started black.
+  const cv::Mat flat(45, 67, CV_8UC3, cv::Scalar(200, 210, 220));
+  for (const std::string effect : {"cont_circ2", "txt_synth"}) {
+    for (const double grid : {0.0, 3.0}) {
+      const cv::Mat out = only(run_on(effect, flat,
+                                      {{"b0", 160.0},
+                                       {"g0", 170.0},
+                                       {"r0", 180.0},
+                                       {"split_grid_size", grid},
+                                       {"split_overlap", 4.0}}));
+      double least = 0;
+      cv::minMaxLoc(out.reshape(1), &least);
+      EXPECT_GT(least, 100) << effect << " grid " << grid;
+    }
+  }
+}
+
+TEST(Patterns, EachShapeHasItsOwnLook) {
+  const cv::Mat photo = efx_test::photo({64, 48});
+  std::vector<cv::Mat> looks;
+  for (const char* shape : {"Circle", "Square", "Other"}) {
+    looks.push_back(only(run_on("cont_circ2", photo, {{"shape_enum", std::string(shape)}})));
+  }
+  EXPECT_GT(efx_test::max_difference(looks[0], looks[1]), 30);
+  EXPECT_GT(efx_test::max_difference(looks[1], looks[2]), 30);
+}
+
+TEST(StrokeRendering, GreyOnlyWhenKeepColourIsZero) {
+  const cv::Mat photo = efx_test::photo({64, 48});
+  const auto spread = [](const cv::Mat& img) {
+    std::vector<cv::Mat> planes;
+    cv::split(img, planes);
+    return cv::norm(planes[0], planes[2], cv::NORM_INF);
+  };
+  EXPECT_EQ(spread(only(run_on("bwsbr", photo, {{"keep_color", 0.0}}))), 0);
+  host::Runner runner;
+  runner.set_slot("userPhotoSrc", photo);
+  efx_test::apply_example(runner, *host::Examples::built_in().find("bwsbr"), photo.size());
+  runner.params().unset("keep_color");
+  EXPECT_GT(spread(only(efx_test::run(runner, "bwsbr"))), 20) << "unset restores the colour";
+}
+
+TEST(StrokeRendering, EveryLayerAndStepOfTheSpritePainterShows) {
+  const cv::Mat photo = efx_test::photo({64, 48});
+  const cv::Mat base = only(run_on("sbr", photo, {}));
+  const Params changes[] = {{{"fine_detail", 0.0}},
+                            {{"hintensity", 0.0}},
+                            {{"emboss_intensity", 0.0}},
+                            {{"l1width", 6.0}},
+                            {{"l1intensity", 20.0}}};
+  for (const Params& change : changes) {
+    EXPECT_GT(efx_test::max_difference(only(run_on("sbr", photo, change)), base), 8)
+        << change[0].first;
+  }
+  EXPECT_EQ(efx_test::max_difference(only(run_on("sbr", photo, {})), base), 0) << "repeatable";
+}
+
+TEST(Edges, GradientNormTiledLooksLikeWhole) {
+  const cv::Mat photo = efx_test::photo({90, 60});
+  const cv::Mat whole = only(run_on("gradient_norm", photo, {}));
+  const cv::Mat tiled =
+      only(run_on("gradient_norm", photo, {{"split_grid_size", 3.0}, {"split_overlap", 6.0}}));
+  EXPECT_LT(cv::norm(whole, tiled, cv::NORM_L1) / double(whole.total() * 3), 6);
+}
+
 }  // namespace

@@ -140,6 +140,31 @@ cv::Mat button_mask(const DrawContext&) {
   return out;
 }
 
+// A glass bead: a shaded sphere with a bright highlight; its mask is the whole disc.
+cv::Mat bead(const DrawContext&) {
+  const cv::Size size(128, 128);
+  cv::Mat out(size, CV_8UC3);
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
+      const double dx = (x - 64) / 60.0, dy = (y - 64) / 60.0;
+      const double r2 = dx * dx + dy * dy;
+      const double z = r2 < 1 ? std::sqrt(1 - r2) : 0;
+      // Lit from the top left, with a soft rim and a small sharp highlight.
+      const double light = 0.35 + 0.55 * std::max(0.0, (-dx * 0.5 - dy * 0.6 + z * 0.62));
+      const double spot = std::exp(-(std::pow(dx + 0.35, 2) + std::pow(dy + 0.4, 2)) / 0.02);
+      const auto v = cv::saturate_cast<uchar>(255 * std::min(1.0, light + spot));
+      out.at<cv::Vec3b>(y, x) = cv::Vec3b::all(v);
+    }
+  }
+  return out;
+}
+
+cv::Mat bead_mask(const DrawContext&) {
+  cv::Mat out(128, 128, CV_8UC3, cv::Scalar::all(0));
+  cv::circle(out, {64, 64}, 60, cv::Scalar::all(255), -1, cv::LINE_AA);
+  return out;
+}
+
 }  // namespace
 
 void add_stroke_drawings(Drawings& drawings) {
@@ -166,6 +191,8 @@ void add_stroke_drawings(Drawings& drawings) {
   drawings.add("wood_grain", wood_grain);
   drawings.add("button", button);
   drawings.add("button_mask", button_mask);
+  drawings.add("bead", bead);
+  drawings.add("bead_mask", bead_mask);
 }
 
 }  // namespace host

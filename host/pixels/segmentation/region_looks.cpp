@@ -361,6 +361,7 @@ cv::Mat contour_engraving(const cv::Mat& src, double detail, const efx::Segmenta
   cv::resize(border_distance(regions), distance, src.size(), 0, 0, cv::INTER_LINEAR);
   distance *= regions.scale;
   const float spacing = 3.5f * line + 2;
+  const cv::Mat tone = gaussian(as_kind(src, 1, CV_32F) * (255.0 / unit_of(src)), double(spacing));
   cv::Mat out(src.size(), CV_8UC3);
   cv::parallel_for_(cv::Range(0, out.rows), [&](const cv::Range& rows) {
     for (int y = rows.start; y < rows.end; ++y) {
@@ -368,8 +369,8 @@ cv::Mat contour_engraving(const cv::Mat& src, double detail, const efx::Segmenta
         const float d = distance.at<float>(y, x);
         const float phase = std::fmod(d, spacing);
         const float from_line = std::min(phase, spacing - phase);
-        // Rings fade towards a region's middle, so that wide regions stay calm.
-        const float fade = std::clamp(1 - d / (spacing * 4), 0.0f, 1.0f);
+        // Rings carry the tone, as an engraver's lines do: many in the dark, none in the light.
+        const float fade = std::clamp(1.7f * (1 - tone.at<float>(y, x) / 255) - 0.4f, 0.0f, 1.0f);
         const float v = std::clamp(line / 2 + 0.5f - from_line, 0.0f, 1.0f) * fade * 255;
         out.at<cv::Vec3b>(y, x) = cv::Vec3b::all(cv::saturate_cast<uchar>(v));
       }
