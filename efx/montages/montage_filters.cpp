@@ -87,11 +87,37 @@ void gradient_paint(Run& run) {
   });
 }
 
+// The photo darkened along the borders of its shock-filtered patches, from `source` into `result`.
+void mosaic_worker(Run& run, Handle source, Handle result, double sigma, double iterations) {
+  ImageLayer& layer = run.layer;
+  Scope phase(layer, 0.1);
+  Image borders = run.clone(source);
+  phase.next(0.4);
+  layer.shock_filter(borders, borders, 1, sigma, 1, iterations);
+  phase.next(0.2);
+  layer.gradient_norm(borders, borders, 3, 1);
+  phase.next(0.1);
+  layer.convert_bw_to_rgb(borders, borders);
+  phase.next(0.2);
+  layer.absdiff(borders, 255, borders);
+  layer.blend(borders, source, result, BlendMode::Multiply);
+}
+
+void mosaic(Run& run) {
+  const double sigma = run.number("str_sigma");
+  const double iterations = run.number("iter");
+  two_phase_frame(
+      run,
+      [&](Handle source, Handle result) { mosaic_worker(run, source, result, sigma, iterations); },
+      {.tiles = TileOutput{TileStart::in_place, kBlack}});
+}
+
 }  // namespace
 
 void add_montage_filters(EffectTable& table) {
   table.add("tint", tint, Calls::once);
   table.add("gradient_paint", gradient_paint);
+  table.add("mosaic", mosaic);
 }
 
 }  // namespace efx

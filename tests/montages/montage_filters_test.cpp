@@ -71,6 +71,25 @@ TEST(GradientPaint, AThresholdOfFullWhiteGivesBlackAndTheMaskKeepsThePhotoOutsid
   EXPECT_LE(worst, 1) << "outside the person the photo stays";
 }
 
+TEST(Mosaic, ThePhotoDarkenedAlongPatchBordersTiledOrWhole) {
+  const cv::Mat photo = efx_test::photo({90, 60});
+  auto whole = with_example("mosaic", photo);
+  const cv::Mat out = stored(*whole, "mosaic");
+  ASSERT_EQ(out.size(), photo.size());
+  cv::Mat brighter;
+  cv::compare(out, photo, brighter, cv::CMP_GT);
+  EXPECT_EQ(cv::countNonZero(brighter.reshape(1)), 0) << "the photo is only darkened";
+  EXPECT_GT(efx_test::max_difference(out, photo), 60) << "along the borders of the patches";
+
+  auto tiled = with_example("mosaic", photo);
+  tiled->params().set("split_grid_size", 3.0);
+  const cv::Mat tiles = stored(*tiled, "mosaic");
+  ASSERT_EQ(tiles.size(), photo.size());
+  cv::Mat diff;
+  cv::absdiff(tiles, out, diff);
+  EXPECT_LT(cv::mean(diff)[0], 6) << "the tiles give the same look";
+}
+
 TEST(Tint, TheGreyPhotoTimesTheColourAndGreyOutsideThePerson) {
   const cv::Mat photo = efx_test::photo({48, 36});
   cv::Mat grey;
