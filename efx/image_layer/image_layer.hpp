@@ -17,9 +17,10 @@
 #include "efx/image_layer/layout.hpp"
 #include "efx/image_layer/levels.hpp"
 #include "efx/image_layer/morphology.hpp"
-#include "efx/image_layer/patterns.hpp"
-#include "efx/image_layer/print.hpp"
 #include "efx/image_layer/palette.hpp"
+#include "efx/image_layer/patterns.hpp"
+#include "efx/image_layer/pixelation.hpp"
+#include "efx/image_layer/print.hpp"
 #include "efx/image_layer/regions.hpp"
 #include "efx/image_layer/relief.hpp"
 #include "efx/image_layer/restoration.hpp"
@@ -49,6 +50,7 @@ class ImageLayer : public virtual CoreOps,
                    public virtual ValueOps,
                    public virtual StrokeOps,
                    public virtual LayoutOps,
+                   public virtual PixelationOps,
                    public virtual CellOps,
                    public virtual PrintOps,
                    public virtual RestorationOps,

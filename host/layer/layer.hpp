@@ -14,10 +14,11 @@
 #include "host/layer/geometry.hpp"
 #include "host/layer/ink.hpp"
 #include "host/layer/layout.hpp"
+#include "host/layer/palette.hpp"
+#include "host/layer/pixelation.hpp"
 #include "host/layer/print.hpp"
 #include "host/layer/regions.hpp"
 #include "host/layer/restoration.hpp"
-#include "host/layer/palette.hpp"
 #include "host/layer/smoothing.hpp"
 #include "host/layer/strokes.hpp"
 #include "host/layer/tone.hpp"
@@ -42,6 +43,7 @@ class Layer : public efx::ImageLayer,
               public CvValues,
               public CvStrokes,
               public CvLayout,
+              public CvPixelation,
               public CvCells,
               public CvPrint,
               public CvRestoration,
