@@ -5,6 +5,7 @@ namespace efx {
 void add_contour_drawing_effects(EffectTable& table);
 void add_diffusion_effects(EffectTable& table);
 void add_edge_preserving_effects(EffectTable& table);
+void add_geometry_filter_effects(EffectTable& table);
 void add_morphology_effects(EffectTable& table);
 void add_painterly_effects(EffectTable& table);
 void add_glass_effects(EffectTable& table);
@@ -25,6 +26,7 @@ void add_filter_effects(EffectTable& table) {
   add_contour_drawing_effects(table);
   add_diffusion_effects(table);
   add_edge_preserving_effects(table);
+  add_geometry_filter_effects(table);
   add_morphology_effects(table);
   add_painterly_effects(table);
   add_glass_effects(table);

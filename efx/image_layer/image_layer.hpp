@@ -23,6 +23,7 @@
 #include "efx/image_layer/print.hpp"
 #include "efx/image_layer/regions.hpp"
 #include "efx/image_layer/relief.hpp"
+#include "efx/image_layer/reshape.hpp"
 #include "efx/image_layer/restoration.hpp"
 #include "efx/image_layer/sketch.hpp"
 #include "efx/image_layer/smoothing.hpp"
@@ -53,6 +54,7 @@ class ImageLayer : public virtual CoreOps,
                    public virtual PixelationOps,
                    public virtual CellOps,
                    public virtual PrintOps,
+                   public virtual ReshapeOps,
                    public virtual RestorationOps,
                    public virtual ColourOps,
                    public virtual FramingOps,

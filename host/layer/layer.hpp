@@ -17,6 +17,7 @@
 #include "host/layer/palette.hpp"
 #include "host/layer/pixelation.hpp"
 #include "host/layer/print.hpp"
+#include "host/layer/reshape.hpp"
 #include "host/layer/regions.hpp"
 #include "host/layer/restoration.hpp"
 #include "host/layer/smoothing.hpp"
@@ -46,6 +47,7 @@ class Layer : public efx::ImageLayer,
               public CvPixelation,
               public CvCells,
               public CvPrint,
+              public CvReshape,
               public CvRestoration,
               public CvColour,
               public CvFraming,

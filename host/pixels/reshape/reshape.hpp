@@ -1,0 +1,34 @@
+// Reshaping: inpainting, a head or an area resized in place, strips with borders, the
+// square-to-disc map and the radial blur.
+#pragma once
+
+#include <opencv2/core.hpp>
+#include <opencv2/objdetect.hpp>
+
+namespace host::pixels {
+
+// The area where `mask` is above half filled in from around it (Telea), `radius` pixels.
+// 8-bit colour.
+cv::Mat inpainted(const cv::Mat& src, const cv::Mat& mask, double radius);
+
+// The largest face that `faces` finds in `src`, or an empty rectangle; `step` is the
+// detector's scale step (above 1).
+cv::Rect largest_face(const cv::Mat& src, cv::CascadeClassifier& faces, double step);
+
+// `src` with the ellipse inscribed in `head` scaled by `zoom` at its centre, blending back to
+// the picture over a band around it.
+cv::Mat head_scaled(const cv::Mat& src, const cv::Rect2d& head, double zoom);
+
+// The area where `mask` is white scaled by `zoom` about its box's centre and moved by `shift`
+// pixels, over the picture with that area filled in. Same kind as `src`.
+cv::Mat area_moved(const cv::Mat& src, const cv::Mat& mask, cv::Point2d shift, double zoom);
+
+// The largest centred square of `src` on a disc of `radius` at `centre`, on `background`.
+cv::Mat square_on_disc(const cv::Mat& src, cv::Point2d centre, double radius,
+                       const cv::Scalar& background);
+
+// Zoom blur towards `centre` over `amount` of each pixel's distance, 2^`iterations` samples.
+// Float with the source's values.
+cv::Mat zoom_blurred(const cv::Mat& src, cv::Point2d centre, double amount, int iterations);
+
+}  // namespace host::pixels
