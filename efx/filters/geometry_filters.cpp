@@ -113,21 +113,21 @@ void tilt_shift(Run& run) {
   const double width = run.number("width");
   const double feather = run.number("blur_intensity_mask");
   const double blur = run.number("blur_intensity");
-  three_phase_frame(
-      run,
-      [&](Handle source, Handle result) {
-        ImageLayer& layer = run.layer;
-        const Size photo = run.size_of(source);
-        // A sharp band across the middle, feathered, over the blurred photo.
-        const Rect band = horizontal ? Rect{0, (1 - width) * photo.h / 2, photo.w, photo.h * width}
+  three_phase_frame(run,
+                    [&](Handle source, Handle result) {
+                      ImageLayer& layer = run.layer;
+                      const Size photo = run.size_of(source);
+                      // A sharp band across the middle, feathered, over the blurred photo.
+                      const Rect band =
+                          horizontal ? Rect{0, (1 - width) * photo.h / 2, photo.w, photo.h * width}
                                      : Rect{(1 - width) * photo.w / 2, 0, photo.w * width, photo.h};
-        layer.draw_rect(result, band, kWhite);
-        layer.blur(result, result, feather);
-        Image blurred = run.clone(source);
-        layer.blur(source, blurred, blur);
-        layer.blend_mask(blurred, source, result, result);
-      },
-      {.result = ResultImage::black, .tiles = {}});
+                      layer.draw_rect(result, band, kWhite);
+                      layer.blur(result, result, feather);
+                      Image blurred = run.clone(source);
+                      layer.blur(source, blurred, blur);
+                      layer.blend_mask(blurred, source, result, result);
+                    },
+                    {.result = ResultImage::black, .tiles = {}});
 }
 
 void square_to_circle(Run& run) {

@@ -54,8 +54,8 @@ class ReshapeOps {
   // square's edges become the circle and its centre lines stay straight), on `background`,
   // into `dst` at `src`'s size. The disc's diameter is `zoom` (0.05..2) times the shorter side,
   // its centre moved from the picture's by `offx`, `offy` (fractions of the width and height).
-  virtual void square_to_circle(Handle src, Handle dst, Colour background, double offx,
-                                double offy, double zoom) = 0;
+  virtual void square_to_circle(Handle src, Handle dst, Colour background, double offx, double offy,
+                                double zoom) = 0;
   // A radial (zoom) blur: each pixel averaged along the line to the centre over `amount`
   // (0..1) of its distance from it, in `iterations` doublings of the samples (1..8; more,
   // smoother). The centre is moved from the picture's by `offx`, `offy` (fractions of the width

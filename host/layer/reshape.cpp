@@ -73,11 +73,10 @@ void CvReshape::copyMakeBorder(Handle src, Handle dst, efx::Rect from, efx::Rect
   const int code = kRules[std::clamp(static_cast<int>(rule) - 1, 0, 2)];
   // The border comes from the piece alone, never from the picture around it.
   cv::Mat bordered;
-  cv::copyMakeBorder(source(piece), bordered, top, bottom, left, right,
-                     code | cv::BORDER_ISOLATED);
+  cv::copyMakeBorder(source(piece), bordered, top, bottom, left, right, code | cv::BORDER_ISOLATED);
   bordered = pixels::like(bordered, out);
-  const cv::Rect fits = cv::Rect(target.tl(), bordered.size()) & target &
-                        cv::Rect(0, 0, out.cols, out.rows);
+  const cv::Rect fits =
+      cv::Rect(target.tl(), bordered.size()) & target & cv::Rect(0, 0, out.cols, out.rows);
   if (!fits.empty()) {
     bordered(cv::Rect(fits.tl() - target.tl(), fits.size())).copyTo(out(fits));
   }
@@ -94,14 +93,15 @@ void CvReshape::square_to_circle(Handle src, Handle dst, efx::Colour background,
   put(dst, pixels::square_on_disc(source, centre, radius, scalar_of(background)));
 }
 
-void CvReshape::radial_blur(Handle src, Handle dst, double amount, double iterations,
-                            double offx, double offy) {
+void CvReshape::radial_blur(Handle src, Handle dst, double amount, double iterations, double offx,
+                            double offy) {
   const cv::Mat& source = read(src);
   const cv::Point2d centre(source.cols * (0.5 + finite(offx, "an offset")),
                            source.rows * (0.5 + finite(offy, "an offset")));
-  put(dst, pixels::zoom_blurred(source, centre, finite(amount, "a blur amount"),
-                                static_cast<int>(std::lround(
-                                    std::clamp(finite(iterations, "iterations"), 1.0, 10.0)))));
+  put(dst,
+      pixels::zoom_blurred(
+          source, centre, finite(amount, "a blur amount"),
+          static_cast<int>(std::lround(std::clamp(finite(iterations, "iterations"), 1.0, 10.0)))));
 }
 
 }  // namespace host

@@ -27,8 +27,8 @@ class CvReshape : public virtual efx::ReshapeOps, protected virtual LayerState {
                       efx::Borders borders, efx::BorderRule rule) override;
   void square_to_circle(efx::Handle src, efx::Handle dst, efx::Colour background, double offx,
                         double offy, double zoom) override;
-  void radial_blur(efx::Handle src, efx::Handle dst, double amount, double iterations,
-                   double offx, double offy) override;
+  void radial_blur(efx::Handle src, efx::Handle dst, double amount, double iterations, double offx,
+                   double offy) override;
 
  private:
   // Cascade files read so far, by their path: a video reads its cascade once.

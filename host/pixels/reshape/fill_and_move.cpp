@@ -2,6 +2,7 @@
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/photo.hpp>
+#include <vector>
 
 #include "host/pixels/kinds.hpp"
 #include "host/pixels/reshape/reshape.hpp"
@@ -24,26 +25,61 @@ cv::Mat binary(const cv::Mat& mask, cv::Size size) {
 
 }  // namespace
 
+namespace {
+
+// The holes of `picture` (where `known` is 0) filled smoothly from everything around them:
+// known pixels averaged down a pyramid until the holes close, then pulled back up, each level
+// keeping what it knows and taking the coarser level's colour where it knows nothing.
+cv::Mat pulled_up(const cv::Mat& picture, const cv::Mat& known) {
+  std::vector<cv::Mat> sums{};
+  std::vector<cv::Mat> weights{};
+  cv::Mat weight;
+  known.convertTo(weight, CV_32F, 1.0 / 255);
+  cv::Mat colour;
+  picture.convertTo(colour, CV_32FC3);
+  cv::Mat weight3;
+  cv::merge(std::vector<cv::Mat>{weight, weight, weight}, weight3);
+  sums.push_back(colour.mul(weight3));
+  weights.push_back(weight3);
+  while (std::min(sums.back().cols, sums.back().rows) > 2) {
+    cv::Mat s, w;
+    cv::pyrDown(sums.back(), s);
+    cv::pyrDown(weights.back(), w);
+    sums.push_back(s);
+    weights.push_back(w);
+  }
+  cv::Mat filled = sums.back() / cv::max(weights.back(), cv::Scalar::all(1e-6));
+  for (int k = static_cast<int>(sums.size()) - 2; k >= 0; --k) {
+    cv::Mat coarse;
+    cv::pyrUp(filled, coarse, sums[k].size());
+    const cv::Mat own = sums[k] / cv::max(weights[k], cv::Scalar::all(1e-6));
+    const cv::Mat trust = cv::min(weights[k] * 2, cv::Scalar::all(1.0));
+    filled = own.mul(trust) + coarse.mul(cv::Scalar::all(1.0) - trust);
+  }
+  cv::Mat out;
+  filled.convertTo(out, CV_8UC3);
+  return out;
+}
+
+}  // namespace
+
 cv::Mat inpainted(const cv::Mat& src, const cv::Mat& mask, double radius) {
   const cv::Mat picture = colour_8bit(src);
   const cv::Mat marked = binary(mask, picture.size());
-  // A large area is filled at a working size of at most 640 pixels a side, then laid back
-  // into the marked pixels at full size: the fill is smooth anyway, and the cost stays small.
-  const double shrink = std::min(1.0, 640.0 / std::max(picture.cols, picture.rows));
-  if (shrink >= 1.0 || cv::countNonZero(marked) < 4096) {
-    cv::Mat out;
-    cv::inpaint(picture, marked, out, std::clamp(radius, 1.0, 50.0), cv::INPAINT_TELEA);
-    return out;
+  const double r = std::clamp(radius, 1.0, 50.0);
+  // Near the edge of the area, fast marching continues the surroundings' lines inward; deeper
+  // inside, where its strokes would streak, a smooth pull-up of the surroundings takes over.
+  cv::Mat marching;
+  cv::inpaint(picture, marked, marching, r, cv::INPAINT_TELEA);
+  cv::Mat depth;
+  cv::distanceTransform(marked, depth, cv::DIST_L2, 3);
+  if (cv::countNonZero(depth > 4 * r) == 0) {
+    return marching;
   }
-  cv::Mat small_picture, small_mask, filled, large;
-  cv::resize(picture, small_picture, {}, shrink, shrink, cv::INTER_AREA);
-  cv::resize(marked, small_mask, small_picture.size(), 0, 0, cv::INTER_NEAREST);
-  cv::dilate(small_mask, small_mask, cv::Mat());
-  cv::inpaint(small_picture, small_mask, filled, std::clamp(radius * shrink, 1.0, 50.0),
-              cv::INPAINT_TELEA);
-  cv::resize(filled, large, picture.size(), 0, 0, cv::INTER_LINEAR);
-  cv::Mat out = picture.clone();
-  large.copyTo(out, marked);
+  const cv::Mat smooth = pulled_up(picture, ~marked);
+  cv::Mat deep = cv::min(depth / (8 * r), 1.0);
+  cv::Mat out;
+  cv::blendLinear(smooth, marching, deep, 1.0 - deep, out);
   return out;
 }
 
@@ -55,7 +91,8 @@ cv::Mat area_moved(const cv::Mat& src, const cv::Mat& mask, cv::Point2d shift, d
   }
   // The picture without the area, then the area scaled about its box's centre and moved.
   cv::Mat grown;
-  cv::dilate(marked, grown, cv::getStructuringElement(cv::MORPH_ELLIPSE, {7, 7}));
+  const int margin = std::max(3, std::max(src.cols, src.rows) / 100) * 2 + 1;
+  cv::dilate(marked, grown, cv::getStructuringElement(cv::MORPH_ELLIPSE, {margin, margin}));
   cv::Mat background = like(inpainted(src, grown, 5), src);
   const double z = std::clamp(zoom, 0.01, 20.0);
   const cv::Point2d centre(box.x + box.width / 2.0, box.y + box.height / 2.0);

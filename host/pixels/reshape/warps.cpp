@@ -23,9 +23,8 @@ cv::Rect largest_face(const cv::Mat& src, cv::CascadeClassifier& faces, double s
   if (found.empty()) {
     return {};
   }
-  const cv::Rect best = *std::max_element(found.begin(), found.end(), [](auto& a, auto& b) {
-    return a.area() < b.area();
-  });
+  const cv::Rect best = *std::max_element(found.begin(), found.end(),
+                                          [](auto& a, auto& b) { return a.area() < b.area(); });
   return {static_cast<int>(std::lround(best.x / shrink)),
           static_cast<int>(std::lround(best.y / shrink)),
           static_cast<int>(std::lround(best.width / shrink)),
