@@ -80,12 +80,15 @@ void Blur(benchmark::State& state) {
 BENCHMARK(Blur)->Arg(2)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void AnisotropicSmooth(benchmark::State& state) {
-  timed(state, [](host::Layer& layer, Handle photo) {
-    const Handle f = layer.create_image({1, 1});
-    layer.convert_to_float(photo, f, 1.0 / 255);
-    layer.anisotropic_smooth(f, f, 2.5, 1.2, 9);
-    layer.del_image(f);
-  });
+  // One pass on the colour photo in floats 0..1, as the painting filters run it.
+  timed(
+      state,
+      [](host::Layer& layer, Handle photo) {
+        const Handle f = layer.create_image({1, 1});
+        layer.convert_to_float(photo, f, 1.0 / 255);
+        return f;
+      },
+      [](host::Layer& layer, Handle, Handle f) { layer.anisotropic_smooth(f, f, 2.5, 1.2, 9); });
 }
 BENCHMARK(AnisotropicSmooth)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -99,3 +102,45 @@ void NormalizeLocal(benchmark::State& state) {
 BENCHMARK(NormalizeLocal)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+void ShockFilter(benchmark::State& state) {
+  timed(state, [](host::Layer& layer, Handle photo) {
+    const Handle out = layer.create_image({1, 1});
+    layer.shock_filter(photo, out, 1, 1.5, 0.8, 5);
+    layer.del_image(out);
+  });
+}
+BENCHMARK(ShockFilter)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void XDoG(benchmark::State& state) {
+  timed(
+      state,
+      [](host::Layer& layer, Handle photo) {
+        const Handle grey = layer.clone_image(photo);
+        layer.convert_rgb_to_bw(grey, grey);
+        layer.convert_to_float(grey, grey, 1.0 / 255);
+        return grey;
+      },
+      [](host::Layer& layer, Handle, Handle grey) {
+        const efx::XDoG settings{.sigma = 2, .k = 1.6, .threshold = 0.5, .sharpen = 20, .phi = 10};
+        layer.xDoG(grey, grey, settings, 1);
+      });
+}
+BENCHMARK(XDoG)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void IndexColors(benchmark::State& state) {
+  timed(
+      state,
+      [](host::Layer& layer, Handle photo) {
+        // A palette of twelve colours taken from the photo itself.
+        const Handle palette = layer.clone_image(photo);
+        layer.resize(palette, palette, {12, 1});
+        return palette;
+      },
+      [](host::Layer& layer, Handle photo, Handle palette) {
+        const Handle out = layer.create_image({1, 1});
+        layer.index_colors(photo, out, palette);
+        layer.del_image(out);
+      });
+}
+BENCHMARK(IndexColors)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -23,7 +23,7 @@ cv::Mat shock(const cv::Mat& src, const Shock& s) {
     cv::Sobel(v, vxx, CV_32F, 2, 0, 3, 0.25, 0, cv::BORDER_REFLECT);
     cv::Sobel(v, vyy, CV_32F, 0, 2, 3, 0.25, 0, cv::BORDER_REFLECT);
     cv::Sobel(v, vxy, CV_32F, 1, 1, 3, 0.25, 0, cv::BORDER_REFLECT);
-    const TangentField field = tangent_field(grey, s.rho, s.sigma);
+    const TangentField field = tangent_field(v, s.rho, 0);
     cv::dilate(u, grown, cross, cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
     cv::erode(u, shrunk, cross, cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
     cv::parallel_for_(cv::Range(0, u.rows), [&](const cv::Range& rows) {

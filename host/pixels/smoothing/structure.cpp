@@ -14,31 +14,34 @@ namespace host::pixels {
 TangentField tangent_field(const cv::Mat& img, double rho, double sigma) {
   cv::Mat grey;
   as_kind(img, 1, CV_32F).convertTo(grey, CV_32F, 1.0 / unit_of(img));
-  grey = gaussian(grey, sigma);
+  // With gradients smoothed over a pixel or more and a tensor integrated over two, nothing
+  // finer than half the size is needed: the tensor is found there and scaled back.
+  const bool half = sigma >= 1 && rho >= 2 && img.cols >= 16 && img.rows >= 16;
+  const double scale = half ? 0.5 : 1;
+  if (half) {
+    cv::resize(grey, grey, cv::Size(), 0.5, 0.5, cv::INTER_AREA);
+  }
+  grey = gaussian(grey, sigma * scale);
   cv::Mat gx, gy;
   cv::Sobel(grey, gx, CV_32F, 1, 0, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
   cv::Sobel(grey, gy, CV_32F, 0, 1, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
-  // The tensor's three products, integrated over rho. Being smooth at that scale, a wide
-  // integration is done at half size and scaled back.
-  cv::Mat tensor(img.size(), CV_32FC3);
-  cv::parallel_for_(cv::Range(0, img.rows), [&](const cv::Range& rows) {
+  // The tensor's three products, integrated over rho.
+  cv::Mat tensor(grey.size(), CV_32FC3);
+  cv::parallel_for_(cv::Range(0, grey.rows), [&](const cv::Range& rows) {
     for (int y = rows.start; y < rows.end; ++y) {
       const float* dx = gx.ptr<float>(y);
       const float* dy = gy.ptr<float>(y);
       float* j = tensor.ptr<float>(y);
-      for (int x = 0; x < img.cols; ++x) {
+      for (int x = 0; x < grey.cols; ++x) {
         j[3 * x] = dx[x] * dx[x];
         j[3 * x + 1] = dx[x] * dy[x];
         j[3 * x + 2] = dy[x] * dy[x];
       }
     }
   });
-  if (rho >= 2 && img.cols >= 16 && img.rows >= 16) {
-    cv::Mat half;
-    cv::resize(tensor, half, cv::Size(), 0.5, 0.5, cv::INTER_AREA);
-    cv::resize(gaussian(half, rho / 2), tensor, img.size(), 0, 0, cv::INTER_LINEAR);
-  } else {
-    tensor = gaussian(tensor, rho);
+  tensor = gaussian(tensor, rho * scale);
+  if (half) {
+    cv::resize(tensor, tensor, img.size(), 0, 0, cv::INTER_LINEAR);
   }
   TangentField field{cv::Mat(img.size(), CV_32F), cv::Mat(img.size(), CV_32F),
                      cv::Mat(img.size(), CV_32F)};
