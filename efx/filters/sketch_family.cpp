@@ -1,5 +1,6 @@
 // The sketch family: the photo as bold dark ink on white, from the length of its colours
 // sharpened in repeated passes, optionally thresholded, tinted and mixed with the photo.
+#include "efx/filters/ink_sketch.hpp"
 #include "efx/frame/asset.hpp"
 #include "efx/frame/standard_frame.hpp"
 #include "efx/frame/table.hpp"
@@ -7,24 +8,6 @@
 namespace efx {
 
 namespace {
-
-// One sharpening pass on the float picture: a blur of `blur` pixels, then inverse diffusion
-// scaled to 8000, clamped to 0..255. Where the photo darkens, strokes turn black.
-void sharpening_pass(ImageLayer& layer, Handle picture, double blur) {
-  layer.blur(picture, picture, blur);
-  layer.sharpen(picture, 8000, 0);
-  layer.max_f(picture, picture, 0);
-  layer.min_f(picture, picture, 255);
-}
-
-// The picture stretched over 0..255 in 8 bits and back to a one-channel float.
-void stretch_range(ImageLayer& layer, Handle picture) {
-  layer.convert_to_char(picture, picture, 1);
-  layer.normalize_char(picture, picture);
-  layer.convert_bw_to_rgb(picture, picture);
-  layer.convert_rgb_to_bw(picture, picture);
-  layer.convert_to_float(picture, picture, 1);
-}
 
 // The chain's start: the colour lengths of the photo at double size, sharpened `passes` times.
 void doubled_strokes(Run& run, Handle picture, Size size, int passes, double blur) {
@@ -34,16 +17,6 @@ void doubled_strokes(Run& run, Handle picture, Size size, int passes, double blu
   for (int pass = 0; pass < passes; ++pass) {
     sharpening_pass(layer, picture, blur);
   }
-}
-
-// Black-and-white at `level`, the black raised to 0.6 of the white and stretched back, in colour.
-void threshold_drawing(ImageLayer& layer, Handle picture, double level) {
-  layer.convert_to_char(picture, picture, 1);
-  layer.threshold(picture, picture, 0, level);
-  const double top = layer.gmax(picture);
-  layer.max_f(picture, picture, top * 0.6);
-  layer.normalize_char(picture, picture);
-  layer.convert_bw_to_rgb(picture, picture);
 }
 
 // The host's tint switches on when any of `b0`, `g0`, `r0` is not 0.
@@ -67,11 +40,6 @@ void finish_drawing(Run& run, Handle photo, Handle picture, Size size) {
   if (run.is_one("comp_orig_img")) {
     run.layer.blend(photo, picture, picture, run.blend());
   }
-}
-
-// The passes of anisotropic smoothing that soften the strokes, on the float picture.
-void soften(ImageLayer& layer, Handle picture) {
-  layer.anisotropic_smooth(picture, picture, 3, 1, 2);
 }
 
 void hard_sketch(Run& run) {

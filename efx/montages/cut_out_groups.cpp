@@ -13,6 +13,7 @@ void add_cut_out_montages(EffectTable& table) {
   add_sticker_montages(table);
   add_neon_montage(table);
   add_money_montages(table);
+  add_press_montages(table);
 }
 
 }  // namespace efx

@@ -15,6 +15,7 @@ void add_stencil_montages(EffectTable& table);
 void add_sticker_montages(EffectTable& table);
 void add_neon_montage(EffectTable& table);
 void add_money_montages(EffectTable& table);
+void add_press_montages(EffectTable& table);
 
 // All of them.
 void add_cut_out_montages(EffectTable& table);

@@ -254,4 +254,64 @@ inline constexpr CutOutScene kCoin{
     .anchor = centre_of(kSquare),
 };
 
+// Pencil-sketch pages.
+inline constexpr PerPreset<Size> kSketchbookCanvas{
+    {1920, 2409}, {1024, 1285}, {700, 878}, {350, 439}};
+inline constexpr CutOutScene kSketchbook{
+    .canvas = kSketchbookCanvas,
+    .mask = MaskUse::required,
+    .base = squares({1563, 833, 570, 285}),
+    .anchor = centre_of(kSketchbookCanvas),
+};
+inline constexpr CutOutScene kSketchLost{
+    .canvas = kSquare,
+    .unmasked = Unmasked::non_black,
+    .base = hd_box(kSquare, 888),
+    .anchor = {{910, 1000}, {485, 533}, {332, 365}, {166, 182}},
+    .anchor_kind = AnchorKind::bottom,
+};
+
+// Tattoos on skin.
+inline constexpr PerPreset<Size> kTattooCanvas{{1920, 2885}, {1024, 1539}, {700, 1052}, {350, 526}};
+inline constexpr PerPreset<Size> kTattooBase = squares({900, 480, 328, 164});
+inline constexpr CutOutScene kTattoo1{
+    .canvas = kTattooCanvas,
+    .mask = MaskUse::required,
+    .base = kTattooBase,
+    .anchor = centre_of(kTattooCanvas),
+};
+inline constexpr CutOutScene kTattoo2{
+    .canvas = kSquare,
+    .mask = MaskUse::required,
+    .base = kTattooBase,
+    // Centred two thirds down.
+    .anchor = by_canvas(kSquare,
+                        [](Canvas c) {
+                          return Point{c.size.w / 2, c.size.h - c.size.h / 3};
+                        }),
+};
+
+// Printed and dressed-up scenes.
+inline constexpr PerPreset<Size> kNewspaperAdCanvas{
+    {1920, 2365}, {1024, 1261}, {700, 862}, {350, 431}};
+inline constexpr CutOutScene kNewspaperAd{
+    .canvas = kNewspaperAdCanvas,
+    // A square box scaled by the canvas height.
+    .base = by_canvas(kNewspaperAdCanvas,
+                      [](Canvas c) {
+                        return Size{1428 * c.constant_height, 1428 * c.constant_height};
+                      }),
+    .anchor = hd_point(kNewspaperAdCanvas, {948, 1163}),
+};
+inline constexpr PerPreset<Size> kSuitCanvas{{2318, 1920}, {1236, 1024}, {845, 700}, {423, 350}};
+inline constexpr CutOutScene kSuit{
+    .canvas = kSuitCanvas,
+    .mask = MaskUse::required,
+    .base = hd_box(kSuitCanvas, 602),
+    .anchor = by_canvas(kSuitCanvas,
+                        [](Canvas c) {
+                          return Point{c.size.w / 2, 1100 * c.constant_height};
+                        }),
+};
+
 }  // namespace efx::scenes

@@ -12,5 +12,6 @@ void add_water_drawings(Drawings& drawings);
 void add_sketch_and_print_drawings(Drawings& drawings);
 void add_stencil_drawings(Drawings& drawings);
 void add_sticker_drawings(Drawings& drawings);
+void add_page_and_skin_drawings(Drawings& drawings);
 
 }  // namespace host
