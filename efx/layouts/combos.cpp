@@ -100,6 +100,14 @@ void combo1083(Run& run) {
   });
 }
 
+void combo1539(Run& run) {
+  combo(run, MaskStep::none, [&](Handle photo, Size /*frame*/, Scope& phase) {
+    return framed(run, photo, phase, [&](Handle copy) {
+      run.layer.shock_filter(copy, copy, 1, 2, run.number("intensity"), 1);
+    });
+  });
+}
+
 void combo725(Run& run) {
   combo(run, MaskStep::keep_person, [&](Handle photo, Size frame, Scope& phase) {
     Image painted = run.clone(photo);
@@ -132,6 +140,7 @@ void add_combo_effects(EffectTable& table) {
   table.add("combo1548", combo1548);
   table.add("combo714", combo714);
   table.add("combo1083", combo1083);
+  table.add("combo1539", combo1539);
   table.add("combo725", combo725);
   table.add("combo608", combo608);
 }

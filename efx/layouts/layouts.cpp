@@ -9,6 +9,7 @@ void add_old_photo_effects(EffectTable& table);
 void add_popquad_effects(EffectTable& table);
 void add_polar_effects(EffectTable& table);
 void add_pixel_filter_effects(EffectTable& table);
+void add_recursion_effects(EffectTable& table);
 
 void add_layout_effects(EffectTable& table) {
   add_perspective_effects(table);
@@ -18,6 +19,7 @@ void add_layout_effects(EffectTable& table) {
   add_popquad_effects(table);
   add_polar_effects(table);
   add_pixel_filter_effects(table);
+  add_recursion_effects(table);
 }
 
 }  // namespace efx

@@ -1,5 +1,7 @@
-// Perspective layouts of the square crop: one quad on a coloured ground, a tunnel of nested
-// walls, and the three visible faces of a cube.
+// Mirrors and perspective layouts: the photo beside its mirror image, the square crop on one
+// quad, in a tunnel of nested walls and on a cube, and the photo turned like a panel over its
+// reflection on the floor.
+#include "efx/frame/asset.hpp"
 #include "efx/frame/picture_frame.hpp"
 #include "efx/frame/standard_frame.hpp"
 #include "efx/frame/table.hpp"
@@ -8,6 +10,121 @@
 namespace efx {
 
 namespace {
+
+// One side of the mirror: a strip half the picture wide (or high), placed by `center` (-1..1),
+// beside its own mirror image. `flipped` is the picture mirrored across the same axis.
+void mirror_half(Run& run, Handle picture, Handle flipped, Handle out, double center, bool across) {
+  const Size size = run.size_of(picture);
+  const double p = center > 0 ? center : 1 + center;
+  const double half = (across ? size.w : size.h) / 2;
+  // The strip and the part of the mirror image that meets it at the middle.
+  auto rect = [&](double start) {
+    return across ? Rect{start, 0, half, size.h} : Rect{0, start, size.w, half};
+  };
+  auto at = [&](double offset) { return across ? Point{offset, 0} : Point{0, offset}; };
+  const bool strip_first = center > 0;
+  run.layer.copyTo(picture, out, rect(half * p), at(strip_first ? 0 : half));
+  run.layer.copyTo(flipped, out, rect(half * (1 - p)), at(strip_first ? half : 0));
+}
+
+void mirror(Run& run) {
+  frame_loop(run, [&] {
+    ImageLayer& layer = run.layer;
+    Scope phase(layer, 0.10);
+    const Handle photo = layer.load_image("userPhotoSrc");
+    const Size frame = run.size_of(photo);
+    Image flipped = run.create(frame);
+    Image out = run.create(frame);
+    phase.next(0.80);
+    const bool across = run.is_one("mirrorh");
+    if (across) {
+      layer.flip(photo, flipped, 1);
+      mirror_half(run, photo, flipped, out, run.number("centerh"), true);
+    }
+    if (run.is_one("mirrorv")) {
+      // Both: the horizontally mirrored picture is mirrored again, four ways symmetric.
+      Image source = across ? run.clone(out) : run.clone(photo);
+      layer.flip(source, flipped, 0);
+      mirror_half(run, source, flipped, out, run.number("centerv"), false);
+    }
+    keep_person(run, photo, out);
+    phase.next(0.10);
+    layer.save_image(out, "result");
+  });
+}
+
+// The photo stood up like a panel turned away, over its reflection on a floor of one colour.
+struct PanelLook {
+  bool dither = true;  // dither the photo first when `thresh` is set
+  double gap = 10;     // rows of floor between the photo and its reflection
+  bool fade = true;    // the reflection fades out, else it has the opacity `alpha`
+  bool shadow = true;  // a soft grey wedge in front of the near edge
+  double taper = 35;   // the far edge is this much shorter at the top and at the bottom
+};
+
+void turned_panel(Run& run, const PanelLook& look) {
+  frame_loop(run, [&] {
+    ImageLayer& layer = run.layer;
+    Scope phase(layer, 0.10);
+    const Handle photo = layer.load_image("userPhotoSrc");
+    const Size frame = run.size_of(photo);
+    const double w = frame.w, h = frame.h;
+    const double share = run.number("shadow_height");
+    const double left = run.number("left");
+    const Colour floor = run.colour("b0", "g0", "r0");
+    Image dithered;
+    Handle panel = photo;
+    if (look.dither && run.is_set("thresh")) {
+      dithered = run.clone(photo);
+      layer.dither(photo, dithered, run.number("thresh"));
+      panel = dithered;
+    }
+    const double reflection_h = h * share;
+    const Size flat_size{w, h * (1 + share) + look.gap};
+    Image flat = run.create(flat_size);
+    layer.fill(flat, floor);
+    phase.next(0.80);
+    // The photo's bottom rows upside down, fading or at one opacity, on the floor colour.
+    Image reflection = run.create({w, reflection_h});
+    layer.copyTo(panel, reflection, {0, h * (1 - share), w, reflection_h}, {0, 0});
+    layer.flip(reflection, reflection, 0);
+    layer.convert_rgb_to_rgba(reflection, reflection);
+    layer.convert_to_float(reflection, reflection, 1);
+    if (look.fade) {
+      layer.fill_channel_gradient(reflection, 3, 255, 0);
+    } else {
+      layer.fill_channel(reflection, 3, run.number("alpha"));
+    }
+    Image floor_strip = run.create({w, reflection_h});
+    layer.fill(floor_strip, floor);
+    layer.alpha_blend(reflection, floor_strip, floor_strip);
+    layer.copyTo(panel, flat, {0, 0, w, h}, {0, 0});
+    layer.copyTo(floor_strip, flat, {0, 0, w, reflection_h}, {0, h + look.gap});
+    Image out = run.create(flat_size);
+    layer.fill(out, floor);
+    if (look.shadow) {
+      layer.draw_triangle(out, {0, h - 35}, {w * left, h - 35}, {w * left, h}, Colour::grey(188));
+      layer.blur(out, out, 3);
+    }
+    // The photo's band goes to a quad whose far edge is shorter; the gap and the reflection
+    // below follow the same plane. Vertical lines stay vertical, so along each the map is
+    // affine, and the flat canvas's bottom corners land at these heights.
+    const double t = look.taper;
+    const double below = flat_size.h;
+    const Quad turned{{w * left, 0}, {w, t}, {w * left, below}, {w, t + below * (h - 2 * t) / h}};
+    layer.perspective(flat, out, 1, floor, whole(flat_size), turned);
+    phase.next(0.10);
+    store_layout(run, out, frame);
+  });
+}
+
+void reflect3d(Run& run) {
+  turned_panel(run, {});
+}
+
+void persp408(Run& run) {
+  turned_panel(run, {.dither = false, .gap = 2, .fade = false, .shadow = false, .taper = 10});
+}
 
 // The photo of this frame, a clone of it cut to the square by `offset`, and its side.
 struct SquareCut {
@@ -140,6 +257,9 @@ void cube(Run& run) {
 }  // namespace
 
 void add_perspective_effects(EffectTable& table) {
+  table.add("mirror", mirror);
+  table.add("reflect3d", reflect3d);
+  table.add("persp408", persp408);
   table.add("persp", persp);
   table.add("persp1454", persp1454);
   table.add("cube", cube);

@@ -13,7 +13,8 @@ cv::Mat alpha_of(const cv::Mat& img) {
   cv::Mat alpha;
   cv::extractChannel(img, alpha, 3);
   if (alpha.depth() != CV_8U) {
-    alpha.convertTo(alpha, CV_8U, 255.0 / unit_of(img));
+    // Alpha is 0..255 at either depth: an added alpha is 255 in float pictures as well.
+    alpha.convertTo(alpha, CV_8U);
   }
   return alpha;
 }
