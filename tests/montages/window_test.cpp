@@ -37,6 +37,11 @@ cv::Mat ramp(cv::Size size) {
   return photo;
 }
 
+cv::Size canvas_size_at(const efx::PerPreset<efx::Size>& canvas, efx::Preset preset) {
+  const efx::Size size = canvas.at(preset);
+  return {static_cast<int>(size.w), static_cast<int>(size.h)};
+}
+
 cv::Size canvas_size(const efx::WindowScene& scene) {
   return {static_cast<int>(scene.canvas.smallest.w), static_cast<int>(scene.canvas.smallest.h)};
 }
@@ -234,6 +239,58 @@ TEST(WindowMontages, SunglassesKeepThePhotosSize) {
     ASSERT_EQ(out.size(), size);
   }
 }
+
+struct CanvasCase {
+  std::string effect;
+  const efx::PerPreset<efx::Size>* canvas;  // null: the output has the photo's own size
+};
+
+const CanvasCase kCanvasCases[] = {
+    {"tvs_stack", &kTvsStack.canvas},
+    {"tvs", &kTvs.canvas},
+    {"film_strip", &kFilmStrip.canvas},
+    {"cross_puzzle", &kCrossPuzzle.canvas},
+    {"two_pieces", &kTwoPieces.canvas},
+    {"puzzle_build", &kPuzzleBuild.canvas},
+    {"last_piece", &kLastPiece.canvas},
+    {"puzzle_build_2", &kPuzzleBuild2.canvas},
+    {"wall_frame", &kWallFrame.canvas},
+    {"split_details", &kSplitDetails.canvas},
+    {"pieces", &kPieces.canvas},
+    {"circular_geometry", &kCircularGeometry.canvas},
+    {"wall_intervention", &kWallIntervention.canvas},
+    {"newspaper", &kNewspaper.canvas},
+    {"chalkboard", &kChalkboard.canvas},
+    {"sunglasses_2", nullptr},
+};
+
+class EveryPreset : public testing::TestWithParam<CanvasCase> {};
+
+TEST_P(EveryPreset, GivesItsCanvasWithOrWithoutAMask) {
+  const CanvasCase& c = GetParam();
+  const host::Example* example = host::Examples::built_in().find(c.effect);
+  ASSERT_NE(example, nullptr) << c.effect;
+  const cv::Size photo_size(70, 50);
+  for (const efx::Preset preset :
+       {efx::Preset::hd, efx::Preset::md, efx::Preset::sd, efx::Preset::smallest}) {
+    static constexpr const char* kNames[] = {"hd", "md", "sd", "any"};
+    const char* name = kNames[static_cast<int>(preset)];
+    host::Example at = *example;
+    std::erase_if(at.params, [](const auto& p) { return p.first == "output_resolution"; });
+    at.params.emplace_back("output_resolution", name);
+    host::Runner runner;
+    runner.set_slot("userPhotoSrc", quadrants(photo_size));
+    efx_test::apply_example(runner, at, photo_size);
+    const cv::Size expected = c.canvas != nullptr ? canvas_size_at(*c.canvas, preset) : photo_size;
+    EXPECT_EQ(run_once(runner, c.effect).size(), expected) << name;
+    runner.set_slot("userPhotoMask", efx_test::person_mask(photo_size));
+    runner.params().set("userPhotoHasMask", 1.0);
+    EXPECT_EQ(run_once(runner, c.effect).size(), expected) << name << ", masked";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowMontages, EveryPreset, testing::ValuesIn(kCanvasCases),
+                         [](const auto& effect) { return effect.param.effect; });
 
 TEST(WindowMontages, BadInputGetsAClearError) {
   auto runner = plain_scene({100, 100}, quadrants({60, 40}), 128);
