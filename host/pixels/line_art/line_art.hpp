@@ -11,9 +11,9 @@ cv::Mat contour_map(const cv::Mat& src, double levels);
 
 struct Fibres {
   int orientations = 5;
-  double length = 30;     // pixels along
-  double thickness = 2;   // pixels across
-  double amplitude = 1;   // of the glow
+  double length = 30;    // pixels along
+  double thickness = 2;  // pixels across
+  double amplitude = 1;  // of the glow
   double bright_boost = 0;
 };
 // The picture smeared along the strongest of several directions and glowing where one stands
