@@ -352,3 +352,36 @@ TEST_F(Filters, BrightContrGammaAdjustsTheBackgroundToo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Filters, BadInputGivesAClearError) {
+  const struct {
+    std::string effect;
+    std::string param, value;
+    cv::Mat slot;  // put under the name in `value` when not empty
+    std::string message;
+  } cases[] = {
+      {"analog_colors", "clut", "clut", cv::Mat(100, 70, CV_8UC3, cv::Scalar::all(9)), "Hald"},
+      {"liquify", "mode", "twirl", {}, "twirl"},
+      {"index_colors", "palette", "nopalette", {}, "slot 'nopalette'"},
+  };
+  for (const auto& c : cases) {
+    runner.clear_slots();
+    runner.params().clear();
+    runner.set_slot("userPhotoSrc", efx_test::photo({30, 20}));
+    efx_test::apply_example(runner, *host::Examples::built_in().find(c.effect), {30, 20});
+    runner.params().set(c.param, c.value);
+    if (!c.slot.empty()) {
+      runner.set_slot(c.value, c.slot);
+    }
+    try {
+      efx_test::run(runner, c.effect);
+      ADD_FAILURE() << c.effect << " ran";
+    } catch (const efx::Error& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
+  }
+}
+
+}  // namespace
