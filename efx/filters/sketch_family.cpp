@@ -109,6 +109,38 @@ void hard_sketch_2(Run& run) {
   });
 }
 
+void radial_sketch(Run& run) {
+  frame_loop(run, [&] {
+    ImageLayer& layer = run.layer;
+    Scope scope(layer, 0.10);
+    Asset photo = load_asset(run, "userPhotoSrc");
+    const Size size = run.size_of(photo.loaded);
+    Image& picture = photo.copy;
+    scope.next(0.10);
+    // The photo zoom-blurred and sharpened first, so the strokes radiate.
+    layer.radial_blur(picture, picture, 0.05, 70, 1, 1);
+    layer.sharpen(picture, 8000, 0);
+    layer.resize(picture, picture, {size.w * 2, size.h * 2});
+    layer.euclidean_norm(picture, picture);
+    const int passes = whole_count(run.number("strokes"));
+    for (int pass = 0; pass < passes; ++pass) {
+      sharpening_pass(layer, picture, 2);
+      stretch_range(layer, picture);
+    }
+    scope.next(0.60);
+    layer.resize(picture, picture, size);
+    layer.convert_to_float(picture, picture, 1);
+    const int rounds = whole_count(run.number("iter"));
+    for (int round = 0; round < rounds; ++round) {
+      soften(layer, picture);
+    }
+    threshold_drawing(layer, picture, run.number("detail"));
+    finish_drawing(run, photo.loaded, picture, size);
+    scope.next(0.10);
+    save_asset(run, photo.loaded, picture);
+  });
+}
+
 void stencil(Run& run) {
   frame_loop(run, [&] {
     ImageLayer& layer = run.layer;
@@ -136,6 +168,7 @@ void stencil(Run& run) {
 void add_sketch_family_effects(EffectTable& table) {
   table.add("hard_sketch", hard_sketch);
   table.add("hard_sketch_2", hard_sketch_2);
+  table.add("radial_sketch", radial_sketch);
   table.add("stencil", stencil);
 }
 
