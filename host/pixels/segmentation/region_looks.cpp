@@ -273,41 +273,51 @@ cv::Mat region_circles(const cv::Mat& src, const cv::Mat& base, const cv::Mat& t
   const float tex_mean = float(std::max(0.05, cv::mean(tex_grey)[0]));
   const float own_colour = float(std::clamp(s.fill, 0.0, 255.0) / 255);
   const float rim = line_scale(src);
-  for (const Circle& c : circles) {
-    const cv::Vec3d& region = regions.mean[c.region];
-    if (outline_only) {
+  if (outline_only) {
+    for (const Circle& c : circles) {
       cv::circle(out, cv::Point(int(std::lround(c.at.x * 16)), int(std::lround(c.at.y * 16))),
-                 int(std::lround(c.r * 16)), scalar(region, 0.5), std::max(1, int(rim)),
-                 cv::LINE_AA, 4);
-      continue;
+                 int(std::lround(c.r * 16)), scalar(regions.mean[c.region], 0.5),
+                 std::max(1, int(rim)), cv::LINE_AA, 4);
     }
-    const int x0 = std::max(0, int(std::floor(c.at.x - c.r - 1)));
-    const int y0 = std::max(0, int(std::floor(c.at.y - c.r - 1)));
-    const int x1 = std::min(out.cols - 1, int(std::ceil(c.at.x + c.r + 1)));
-    const int y1 = std::min(out.rows - 1, int(std::ceil(c.at.y + c.r + 1)));
-    for (int y = y0; y <= y1; ++y) {
-      for (int x = x0; x <= x1; ++x) {
-        const float dx = float(x) - c.at.x, dy = float(y) - c.at.y;
-        const float disc = std::clamp(c.r + 0.5f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-        if (disc <= 0) {
-          continue;
-        }
-        const int tx = std::clamp(int((dx / c.r + 1) / 2 * float(tex.cols)), 0, tex.cols - 1);
-        const int ty = std::clamp(int((dy / c.r + 1) / 2 * float(tex.rows)), 0, tex.rows - 1);
-        const int mx = std::clamp(int((dx / c.r + 1) / 2 * float(tmask.cols)), 0, tmask.cols - 1);
-        const int my = std::clamp(int((dy / c.r + 1) / 2 * float(tmask.rows)), 0, tmask.rows - 1);
-        const float a = disc * tmask.at<float>(my, mx);
-        const cv::Vec3f t = tex.at<cv::Vec3f>(ty, tx);
-        const float relief = tex_grey.at<float>(ty, tx) / tex_mean;
-        cv::Vec3b& o = out.at<cv::Vec3b>(y, x);
-        for (int ch = 0; ch < 3; ++ch) {
-          const float tinted = float(region[ch]) * relief;
-          const float v = tinted * (1 - own_colour) + t[ch] * 255 * own_colour;
-          o[ch] = cv::saturate_cast<uchar>(float(o[ch]) * (1 - a) + v * a);
+    return out;
+  }
+  // Bands of rows in parallel, each laying every circle that reaches it in the same order.
+  constexpr int kBand = 32;
+  cv::parallel_for_(cv::Range(0, (out.rows + kBand - 1) / kBand), [&](const cv::Range& bands) {
+    for (int band = bands.start; band < bands.end; ++band) {
+      const int top = band * kBand, bottom = std::min(out.rows, top + kBand) - 1;
+      for (const Circle& c : circles) {
+        const cv::Vec3d& region = regions.mean[c.region];
+        const int x0 = std::max(0, int(std::floor(c.at.x - c.r - 1)));
+        const int y0 = std::max(top, int(std::floor(c.at.y - c.r - 1)));
+        const int x1 = std::min(out.cols - 1, int(std::ceil(c.at.x + c.r + 1)));
+        const int y1 = std::min(bottom, int(std::ceil(c.at.y + c.r + 1)));
+        for (int y = y0; y <= y1; ++y) {
+          for (int x = x0; x <= x1; ++x) {
+            const float dx = float(x) - c.at.x, dy = float(y) - c.at.y;
+            const float disc = std::clamp(c.r + 0.5f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            if (disc <= 0) {
+              continue;
+            }
+            const float u = (dx / c.r + 1) / 2, v = (dy / c.r + 1) / 2;
+            const int tx = std::clamp(int(u * float(tex.cols)), 0, tex.cols - 1);
+            const int ty = std::clamp(int(v * float(tex.rows)), 0, tex.rows - 1);
+            const int mx = std::clamp(int(u * float(tmask.cols)), 0, tmask.cols - 1);
+            const int my = std::clamp(int(v * float(tmask.rows)), 0, tmask.rows - 1);
+            const float a = disc * tmask.at<float>(my, mx);
+            const cv::Vec3f t = tex.at<cv::Vec3f>(ty, tx);
+            const float relief = tex_grey.at<float>(ty, tx) / tex_mean;
+            cv::Vec3b& o = out.at<cv::Vec3b>(y, x);
+            for (int ch = 0; ch < 3; ++ch) {
+              const float tinted = float(region[ch]) * relief;
+              const float value = tinted * (1 - own_colour) + t[ch] * 255 * own_colour;
+              o[ch] = cv::saturate_cast<uchar>(float(o[ch]) * (1 - a) + value * a);
+            }
+          }
         }
       }
     }
-  }
+  });
   return out;
 }
 

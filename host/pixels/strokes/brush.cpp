@@ -129,6 +129,19 @@ struct Scratch {
   std::vector<float> best, along, side;
 };
 
+// Bilinear look-up of a brush at u along and v across, both 0..1.
+inline float sample(const cv::Mat& brush, float u, float v) {
+  const float x = u * float(brush.cols - 1), y = v * float(brush.rows - 1);
+  const int x0 = int(x), y0 = int(y);
+  const int x1 = std::min(x0 + 1, brush.cols - 1), y1 = std::min(y0 + 1, brush.rows - 1);
+  const float fx = x - float(x0), fy = y - float(y0);
+  const float* r0 = brush.ptr<float>(y0);
+  const float* r1 = brush.ptr<float>(y1);
+  const float top = r0[x0] + (r0[x1] - r0[x0]) * fx;
+  const float bottom = r1[x0] + (r1[x1] - r1[x0]) * fx;
+  return top + (bottom - top) * fy;
+}
+
 cv::Rect stroke_box(const Stroke& stroke) {
   const float half = std::max(stroke.width, 0.5f) / 2;
   const cv::Rect box = cv::boundingRect(stroke.path);
@@ -204,7 +217,6 @@ void sweep_stroke(cv::Mat& canvas, const Stroke& stroke, const cv::Rect& clip, S
     }
   }
   const int channels = canvas.channels();
-  const float bw = float(brush.cols - 1), bh = float(brush.rows - 1);
   for (int y = 0; y < box.height; ++y) {
     const std::size_t row = std::size_t(y) * std::size_t(box.width);
     const float* bd = scratch.best.data() + row;
@@ -217,17 +229,19 @@ void sweep_stroke(cv::Mat& canvas, const Stroke& stroke, const cv::Rect& clip, S
       }
       const float dist = std::sqrt(bd[x]);
       // Brush coordinates: u along 0..1, v across 0..1; an edge pixel counts by its coverage.
-      const float u = std::clamp(ba[x] / total, 0.0f, 1.0f) * bw;
-      const float v = std::clamp((bs[x] / half + 1) / 2, 0.0f, 1.0f) * bh;
-      const int u0 = int(u), v0 = int(v);
-      const int u1 = std::min(u0 + 1, brush.cols - 1), v1 = std::min(v0 + 1, brush.rows - 1);
-      const float fu = u - float(u0), fv = v - float(v0);
-      const float top = brush.at<float>(v0, u0) * (1 - fu) + brush.at<float>(v0, u1) * fu;
-      const float bottom = brush.at<float>(v1, u0) * (1 - fu) + brush.at<float>(v1, u1) * fu;
+      const float u = std::clamp(ba[x] / total, 0.0f, 1.0f);
+      const float v = std::clamp((bs[x] / half + 1) / 2, 0.0f, 1.0f);
       const float coverage = std::clamp(half + 0.5f - dist, 0.0f, 1.0f);
-      const float a = (top * (1 - fv) + bottom * fv) * coverage * opacity;
+      float* o = out + x * channels;
+      const float a = sample(brush, u, v) * coverage * opacity;
       for (int c = 0; c < channels; ++c) {
-        out[x * channels + c] += (colour[c] - out[x * channels + c]) * a;
+        o[c] += (colour[c] - o[c]) * a;
+      }
+      if (stroke.highlight != nullptr) {
+        const float h = sample(*stroke.highlight, u, v) * coverage * stroke.light_opacity;
+        for (int c = 0; c < channels; ++c) {
+          o[c] += (stroke.light[c] - o[c]) * h;
+        }
       }
     }
   }

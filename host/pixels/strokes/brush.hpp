@@ -27,6 +27,10 @@ struct Stroke {
   cv::Vec3f colour;
   float opacity = 1;
   const cv::Mat* brush = nullptr;
+  // A second brush laid right after along the same path, as a highlight in `light`.
+  const cv::Mat* highlight = nullptr;
+  cv::Vec3f light{};
+  float light_opacity = 0;
 };
 
 // Draws `strokes` in order over `canvas` (CV_32FC3 or CV_32FC1, values in any unit), in parallel

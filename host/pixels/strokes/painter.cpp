@@ -147,19 +147,17 @@ int paint_strokes(const cv::Mat& src, cv::Mat& canvas, const Flow& flow,
     drawn.reserve(strokes.size() * 2);
     for (Planned& stroke : strokes) {
       const cv::Mat* tip = brush.brushes.empty() ? &round : brush.brushes[stroke.tip];
-      drawn.push_back({stroke.path, stroke.width, stroke.colour, settings.opacity, tip});
+      Stroke drawing{std::move(stroke.path), stroke.width, stroke.colour, settings.opacity, tip};
       if (brush.highlight > 0 && stroke.tip < brush.highlights.size()) {
         // The highlight lightens the stroke it belongs to, towards white.
-        const cv::Vec3f light = stroke.colour + (cv::Vec3f(255, 255, 255) - stroke.colour) * 0.6f;
-        drawn.push_back({std::move(stroke.path), stroke.width, light,
-                         settings.opacity * brush.highlight, brush.highlights[stroke.tip]});
+        drawing.highlight = brush.highlights[stroke.tip];
+        drawing.light = stroke.colour + (cv::Vec3f(255, 255, 255) - stroke.colour) * 0.6f;
+        drawing.light_opacity = settings.opacity * brush.highlight;
       }
+      drawn.push_back(std::move(drawing));
     }
     sweep_strokes(canvas, drawn);
     for (const Stroke& stroke : drawn) {
-      if (stroke.opacity < settings.opacity) {
-        continue;  // a highlight
-      }
       std::vector<cv::Point> line;
       for (const cv::Point2f& p : stroke.path) {
         line.emplace_back(int(std::lround(p.x)), int(std::lround(p.y)));

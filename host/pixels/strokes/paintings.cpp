@@ -171,6 +171,9 @@ void sprite_strokes(const cv::Mat& src, cv::Mat& canvas, const std::array<cv::Ma
     return out;
   };
   PaintSettings paint;
+  // Cells half as wide again as the brush: the strokes still overlap, at half the count.
+  paint.grid = 1.5f;
+  paint.max_length = 8;
   paint.layers = {layer(settings.coarse), layer(settings.fine)};
   // A layer that is wholly skipped paints nothing, the first one included.
   paint.layers.erase(std::remove_if(paint.layers.begin(), paint.layers.end(),
@@ -193,6 +196,7 @@ void texture_strokes(const cv::Mat& src, cv::Mat& canvas, const cv::Mat& tip) {
     layer.colour_jitter = 0.04f;
   }
   paint.curvature = 0.7f;
+  paint.grid = 1.4f;
   const cv::Mat f = float_colour(src);
   cv::Mat painted = float_colour(canvas);
   paint_strokes(f, painted, edge_tangent_flow(src), paint);
