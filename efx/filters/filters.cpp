@@ -21,6 +21,7 @@ void add_texture_effects(EffectTable& table);
 void add_contour_circle_effects(EffectTable& table);
 void add_stroke_effects(EffectTable& table);
 void add_stroke_rendering_effects(EffectTable& table);
+void add_tape_and_region_effects(EffectTable& table);
 
 void add_filter_effects(EffectTable& table) {
   add_contour_drawing_effects(table);
@@ -42,6 +43,7 @@ void add_filter_effects(EffectTable& table) {
   add_contour_circle_effects(table);
   add_stroke_effects(table);
   add_stroke_rendering_effects(table);
+  add_tape_and_region_effects(table);
 }
 
 }  // namespace efx

@@ -8,9 +8,11 @@
 #include "efx/image_layer/contours.hpp"
 #include "efx/image_layer/core.hpp"
 #include "efx/image_layer/diffusion.hpp"
+#include "efx/image_layer/displacement.hpp"
 #include "efx/image_layer/drawing.hpp"
 #include "efx/image_layer/edge_preserving.hpp"
 #include "efx/image_layer/edges.hpp"
+#include "efx/image_layer/flat_regions.hpp"
 #include "efx/image_layer/framing.hpp"
 #include "efx/image_layer/geometry.hpp"
 #include "efx/image_layer/ink.hpp"
@@ -63,6 +65,8 @@ class ImageLayer : public virtual CoreOps,
                    public virtual InkOps,
                    public virtual PaletteOps,
                    public virtual RegionOps,
-                   public virtual PatternOps {};
+                   public virtual PatternOps,
+                   public virtual FlatRegionOps,
+                   public virtual DisplacementOps {};
 
 }  // namespace efx

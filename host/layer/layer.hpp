@@ -10,6 +10,7 @@
 #include "host/layer/diffusion.hpp"
 #include "host/layer/drawing.hpp"
 #include "host/layer/edge_preserving.hpp"
+#include "host/layer/flat_regions.hpp"
 #include "host/layer/framing.hpp"
 #include "host/layer/geometry.hpp"
 #include "host/layer/ink.hpp"
@@ -56,7 +57,9 @@ class Layer : public efx::ImageLayer,
               public CvDiffusion,
               public CvPalette,
               public CvRegions,
-              public CvPatterns {
+              public CvPatterns,
+              public CvFlatRegions,
+              public CvDisplacement {
  public:
   using LayerState::bytes_held;
   using LayerState::connect;
