@@ -165,9 +165,9 @@ cv::Mat smooth_along(const cv::Mat& img, const TangentField& field, double lengt
     return img.clone();
   }
   // Samples a step apart out to two lengths each way; long streamlines take longer steps, at
-  // most four a side, which bilinear sampling of a smooth streamline follows closely.
+  // most three a side, which bilinear sampling of a smooth streamline follows closely.
   const double reach = 2 * length;
-  const double step = std::max(1.0, reach / 4);
+  const double step = std::max(1.0, reach / 3);
   const int steps = std::clamp(static_cast<int>(std::ceil(reach / step)), 1, 31);
   std::array<float, 32> weights{};
   for (int k = 0; k <= steps; ++k) {
