@@ -1,6 +1,9 @@
 // Mirrors and perspective layouts: the photo beside its mirror image, the square crop on one
 // quad, in a tunnel of nested walls and on a cube, and the photo turned like a panel over its
 // reflection on the floor.
+#include <algorithm>
+#include <cmath>
+
 #include "efx/frame/asset.hpp"
 #include "efx/frame/picture_frame.hpp"
 #include "efx/frame/standard_frame.hpp"
@@ -12,19 +15,28 @@ namespace efx {
 namespace {
 
 // One side of the mirror: a strip half the picture wide (or high), placed by `center` (-1..1),
-// beside its own mirror image. `flipped` is the picture mirrored across the same axis.
+// beside its own mirror image, the two meeting at the middle. `flipped` is the picture mirrored
+// across the same axis. The halves are whole pixels, so that no line is left between them.
 void mirror_half(Run& run, Handle picture, Handle flipped, Handle out, double center, bool across) {
   const Size size = run.size_of(picture);
+  const double n = across ? size.w : size.h;
   const double p = center > 0 ? center : 1 + center;
-  const double half = (across ? size.w : size.h) / 2;
-  // The strip and the part of the mirror image that meets it at the middle.
-  auto rect = [&](double start) {
-    return across ? Rect{start, 0, half, size.h} : Rect{0, start, size.w, half};
+  const double first = std::floor(n / 2), second = n - first;
+  // The strip's first column (or row), kept so that strip and mirror lie within the picture.
+  const double start = center > 0 ? std::clamp(std::round(n / 2 * p), second - first, n - first)
+                                  : std::clamp(std::round(n / 2 * p), 0.0, n - second);
+  auto part = [&](Handle from, double at, double length, double to) {
+    run.layer.copyTo(from, out, across ? Rect{at, 0, length, size.h} : Rect{0, at, size.w, length},
+                     across ? Point{to, 0} : Point{0, to});
   };
-  auto at = [&](double offset) { return across ? Point{offset, 0} : Point{0, offset}; };
-  const bool strip_first = center > 0;
-  run.layer.copyTo(picture, out, rect(half * p), at(strip_first ? 0 : half));
-  run.layer.copyTo(flipped, out, rect(half * (1 - p)), at(strip_first ? half : 0));
+  if (center > 0) {
+    // The strip, then the mirror image of what lies beyond its far edge.
+    part(picture, start, first, 0);
+    part(flipped, n - start - first, second, first);
+  } else {
+    part(flipped, n - start - first, first, 0);
+    part(picture, start, second, first);
+  }
 }
 
 void mirror(Run& run) {

@@ -43,8 +43,7 @@ void recursion_horizontal(Run& run) {
     const Size step{(frame.w - frame.w * zoom) / steps, (frame.h - frame.h * zoom) / steps};
     const double turn = run.number("angle") / steps;
     const Point drift{run.number("offsetx"), run.number("offsety")};
-    Image turned = run.create(frame);
-    to_layer(layer, turned);
+    Image turned = run.create(frame);  // each turn makes it a float colour+alpha layer
     to_layer(layer, canvas);
     for (int i = 1; i <= steps; ++i) {
       Scope one(layer, 1.0 / steps);
@@ -72,8 +71,7 @@ void recursion_square(Run& run) {
     Image canvas = run.clone(copy);
     phase.next(0.80);
     const int steps = step_count(run, "recursion_square");
-    Image turned = run.create({s, s});
-    to_layer(layer, turned);
+    Image turned = run.create({s, s});  // each turn makes it a float colour+alpha layer
     to_layer(layer, canvas);
     double shrink = 0;
     for (int i = 1; i <= steps; ++i) {

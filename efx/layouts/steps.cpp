@@ -47,20 +47,51 @@ TiledRotation::TiledRotation(Run& run, Size picture, double cell_scale, double c
     : run_(run),
       cell_size_{picture.w * cell_scale, picture.h * cell_scale},
       canvas_size_{picture.w * canvas_scale, picture.h * canvas_scale},
-      canvas_(run.create(canvas_size_)),
       cell_(run.create(cell_size_)) {}
+
+namespace {
+
+// A length in whole pixels, as the layer rounds sizes.
+double whole_pixels(double length) {
+  return std::max(1.0, std::round(length));
+}
+
+}  // namespace
 
 Image TiledRotation::lay_and_turn(Handle picture, TurnFilter filter, Rect window) {
   ImageLayer& layer = run_.layer;
   layer.resize(picture, cell_, cell_size_);
-  layer.tile(cell_, canvas_, canvas_size_, static_cast<int>(run_.number("mirror")), 0);
+  const Size cell = cell_.size();
+  const Size canvas{whole_pixels(canvas_size_.w), whole_pixels(canvas_size_.h)};
+  // Only the part of the canvas that the window can see is laid: a box centred on the canvas,
+  // so that turning it about its centre turns it about the canvas centre, that holds the
+  // window's corners at any angle. A large canvas is thus never held whole.
+  const Point centre{canvas.w / 2, canvas.h / 2};
+  double reach = 0;
+  for (const Point corner :
+       {Point{window.x, window.y}, Point{window.x + window.w, window.y},
+        Point{window.x, window.y + window.h}, Point{window.x + window.w, window.y + window.h}}) {
+    reach = std::max(reach, std::hypot(corner.x - centre.x, corner.y - centre.y));
+  }
+  reach += 2;
+  const Point inset{std::max(0.0, std::floor(centre.x - reach)),
+                    std::max(0.0, std::floor(centre.y - reach))};
+  const Rect part{inset.x, inset.y, canvas.w - 2 * inset.x, canvas.h - 2 * inset.y};
+  // The tiling repeats every two cells (mirrored copies alternate), so laying it from a corner
+  // a whole number of such periods before the part gives the part's own pixels.
+  const Point from{std::floor(part.x / (2 * cell.w)) * 2 * cell.w,
+                   std::floor(part.y / (2 * cell.h)) * 2 * cell.h};
+  const Size laid_size{part.x + part.w - from.x, part.y + part.h - from.y};
+  Image laid = run_.create(laid_size);
+  layer.tile(cell_, laid, laid_size, static_cast<int>(run_.number("mirror")), 0);
+  layer.trim(laid, laid, {part.x - from.x, part.y - from.y, part.w, part.h});
   const double angle = run_.number("angle");
   if (angle > 0 && angle < 360) {
-    layer.rotate_in_place(canvas_, canvas_, -angle, filter, TurnOutput::kept, kBlack);
+    layer.rotate_in_place(laid, laid, -angle, filter, TurnOutput::kept, kBlack);
   }
-  layer.trim(canvas_, canvas_, window);
+  layer.trim(laid, laid, {window.x - part.x, window.y - part.y, window.w, window.h});
   cell_.reset();
-  return std::move(canvas_);
+  return laid;
 }
 
 }  // namespace efx

@@ -29,7 +29,7 @@ void store_layout(Run& run, Handle picture, Size frame);
 // 0 < `angle` < 360, and cut to a window.
 class TiledRotation {
  public:
-  // Creates the canvas and the cell for a picture of `picture`.
+  // Creates the cell for a picture of `picture`.
   TiledRotation(Run& run, Size picture, double cell_scale, double canvas_scale);
   // Lays the cells of `picture`, turns the canvas (resampled by `filter`) and returns the
   // `window` of it.
@@ -38,7 +38,7 @@ class TiledRotation {
  private:
   Run& run_;
   Size cell_size_, canvas_size_;
-  Image canvas_, cell_;
+  Image cell_;
 };
 
 }  // namespace efx

@@ -61,22 +61,13 @@ void array(Run& run) {
     layer.convert_rgb_to_rgba(faded, faded);
     layer.convert_to_float(faded, faded, 1);
     layer.mask_square(faded, faded, run.number("fade"));
-    // The faded grid, half a cell larger each way, moved left by half a cell.
+    // The faded grid, half a cell larger each way; cut from it, moved left by half a cell.
     const Size larger{g.grid.w + half.w, g.grid.h + half.h};
     Image grid = run.create(larger);
-    layer.convert_rgb_to_rgba(grid, grid);
-    layer.convert_to_float(grid, grid, 1);
     layer.tile(faded, grid, larger, 0, 0);
-    Image faded_layer = run.create({g.grid.w, g.grid.h + half.h});
-    layer.convert_rgb_to_rgba(faded_layer, faded_layer);
-    layer.convert_to_float(faded_layer, faded_layer, 1);
-    layer.setTo(faded_layer, 0);
-    layer.copyTo(grid, faded_layer, {half.w, 0, g.grid.w, g.grid.h}, {0, half.h});
-    layer.trim(faded_layer, faded_layer, {0, half.h, g.grid.w, g.grid.h});
+    Image faded_layer = run.create(g.grid);
+    layer.trim(grid, faded_layer, {half.w, 0, g.grid.w, g.grid.h});
     // The plain grid, moved up by half a cell, under it.
-    layer.trim(grid, grid, {0, 0, g.grid.w, g.grid.h + half.h});
-    layer.convert_rgba_to_rgb(grid, grid);
-    layer.convert_to_char(grid, grid, 1);
     layer.tile(plain, grid, {g.grid.w, g.grid.h + half.h}, 0, 0);
     layer.trim(grid, photo.copy, {0, half.h, g.grid.w, g.grid.h});
     layer.alpha_blend(faded_layer, photo.copy, photo.copy);
@@ -127,12 +118,16 @@ void warp(Run& run) {
     const Quad to = quad_with_area(
         {corner("dx0", "dy0"), corner("dx1", "dy1"), corner("dx2", "dy2"), corner("dx3", "dy3")},
         "warp");
-    layer.perspective(canvas, canvas, 0, kBlack, whole(canvas_size), to);
-    layer.trim(canvas, canvas,
-               {frame.w * run.number("trx0"), frame.h * run.number("try0"), frame.w, frame.h});
-    keep_person(run, photo, canvas);
+    // The warped canvas is drawn straight into the photo-sized window cut from it, black
+    // outside the quad: the same pixels, at the cost of the window alone.
+    const Point window{frame.w * run.number("trx0"), frame.h * run.number("try0")};
+    auto moved = [&](Point p) { return Point{p.x - window.x, p.y - window.y}; };
+    Image out = run.create(frame);
+    layer.perspective(canvas, out, 0, kBlack, whole(canvas_size),
+                      {moved(to.tl), moved(to.tr), moved(to.bl), moved(to.br)});
+    keep_person(run, photo, out);
     phase.next(0.10);
-    store_layout(run, canvas, frame);
+    store_layout(run, out, frame);
   });
 }
 

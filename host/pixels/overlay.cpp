@@ -1,5 +1,6 @@
 #include "host/pixels/overlay.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "host/pixels/kinds.hpp"
@@ -19,7 +20,32 @@ cv::Mat alpha_of(const cv::Mat& img) {
   return alpha;
 }
 
+namespace {
+
+// Float colour+alpha over float colour+alpha, both on 0..255, in one pass on all cores.
+void lay_float_layer(const cv::Mat& top, cv::Mat& region) {
+  cv::parallel_for_(cv::Range(0, top.rows), [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+      const float* t = top.ptr<float>(y);
+      float* r = region.ptr<float>(y);
+      for (int x = 0; x < top.cols; ++x, t += 4, r += 4) {
+        const float a = std::clamp(t[3] / 255.0f, 0.0f, 1.0f);
+        for (int c = 0; c < 3; ++c) {
+          r[c] = t[c] * a + r[c] * (1 - a);
+        }
+        r[3] = (a + std::clamp(r[3] / 255.0f, 0.0f, 1.0f) * (1 - a)) * 255;
+      }
+    }
+  });
+}
+
+}  // namespace
+
 void lay_over(const cv::Mat& top, cv::Mat& region) {
+  if (top.type() == CV_32FC4 && region.type() == CV_32FC4) {
+    lay_float_layer(top, region);
+    return;
+  }
   cv::Mat a;
   alpha_of(top).convertTo(a, CV_32F, 1.0 / 255);
   cv::Mat colour;

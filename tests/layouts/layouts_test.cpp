@@ -263,4 +263,191 @@ TEST(Layouts, BadInputIsAClearError) {
   }
 }
 
+TEST(Mirror, HalvesMeetAtTheMiddleWithoutAHairline) {
+  const struct {
+    cv::Size photo;
+    double mirrorh, mirrorv, centerh, centerv;
+  } cases[] = {{{41, 30}, 1, 0, 0, 0}, {{40, 31}, 0, 1, 0, 0.5}, {{37, 29}, 1, 1, -0.4, 0.7}};
+  for (const auto& c : cases) {
+    const cv::Mat photo = marked(c.photo);
+    const cv::Mat out = one_picture("mirror", photo,
+                                    {{"mirrorh", c.mirrorh},
+                                     {"mirrorv", c.mirrorv},
+                                     {"centerh", c.centerh},
+                                     {"centerv", c.centerv}});
+    ASSERT_EQ(out.size(), photo.size());
+    // Every pixel comes from the photo: red is 90 everywhere, nothing black was left.
+    std::vector<cv::Mat> planes;
+    cv::split(out, planes);
+    EXPECT_EQ(cv::countNonZero(planes[2] != 90), 0) << c.photo;
+  }
+  // Centred across: the right half is the photo's own, the left half its mirror image.
+  const cv::Mat photo = marked({40, 20});
+  const cv::Mat out =
+      one_picture("mirror", photo, {{"mirrorh", 1.0}, {"mirrorv", 0.0}, {"centerh", 0.0}});
+  EXPECT_LE(efx_test::max_difference(out(cv::Rect(20, 0, 20, 20)), photo(cv::Rect(20, 0, 20, 20))),
+            0);
+  cv::Mat flipped;
+  cv::flip(photo, flipped, 1);
+  EXPECT_LE(efx_test::max_difference(out(cv::Rect(0, 0, 20, 20)), flipped(cv::Rect(0, 0, 20, 20))),
+            0);
+}
+
+TEST(Circle, NoSeamAlongThePolarRadius) {
+  // A flat photo turned inside out stays flat inside the disc, also on the horizontal radius.
+  for (const cv::Size size : {cv::Size(41, 33), cv::Size(50, 50)}) {
+    for (const double invert : {0.0, 1.0}) {
+      const cv::Mat out = one_picture("circle", flat(size, 180),
+                                      {{"invert", invert},
+                                       {"crop", 0.0},
+                                       {"solidbg", 1.0},
+                                       {"b0", 0.0},
+                                       {"g0", 0.0},
+                                       {"r0", 0.0}});
+      const int s = std::min(size.width, size.height);
+      ASSERT_EQ(out.size(), cv::Size(s, s));
+      const cv::Rect inside(s / 4, s / 4, s / 2, s / 2);
+      EXPECT_GE(darkest(out(inside)), 178) << size << " invert " << invert;
+      EXPECT_LE(darkest(out(cv::Rect(0, 0, 2, 2))), 1) << "the canvas shows in the corners";
+    }
+  }
+}
+
+TEST(Circle, CropBeyondTheWholeIsAnError) {
+  EXPECT_THROW(run_on("circle", marked({30, 30}), {{"crop", 1.2}}), efx::Error);
+}
+
+TEST(TurnedPanel, CanvasHoldsThePhotoItsGapAndItsReflection) {
+  // 1000 x 800 scaled down: 100 x 80 with a reflection of 0.25 gives 100 x (80 + 20 + gap).
+  const cv::Mat photo = marked({100, 80});
+  EXPECT_EQ(one_picture("reflect3d", photo, {{"shadow_height", 0.25}}).size(), cv::Size(100, 110));
+  EXPECT_EQ(one_picture("persp408", photo, {{"shadow_height", 0.25}}).size(), cv::Size(100, 102));
+  // Opaque and facing the viewer: the reflection is the photo's foot upside down below the gap.
+  const cv::Mat out =
+      one_picture("persp408", photo, {{"shadow_height", 0.25}, {"left", 0.0}, {"alpha", 255.0}});
+  cv::Mat foot;
+  cv::flip(photo(cv::Rect(0, 60, 100, 20)), foot, 0);
+  EXPECT_LE(efx_test::max_difference(out(cv::Rect(1, 84, 4, 8)), foot(cv::Rect(1, 2, 4, 8))), 12);
+}
+
+TEST(Popquad, CellsTakeConsecutivePaletteColours) {
+  // A flat photo, one colour per cell: the cells show palette colours 0, 1, 2, 3.
+  Settings settings{{"gridsize", 2.0},
+                    {"colors", 1.0},
+                    {"color1w", 1.0},
+                    {"blur_intensity", 0.0},
+                    {"circle_on_top", 0.0}};
+  for (int j = 0; j < 27; ++j) {
+    const std::string n = std::to_string(j);
+    settings.emplace_back("r" + n, 10.0 * j);
+    settings.emplace_back("g" + n, 0.0);
+    settings.emplace_back("b" + n, 255.0 - 5 * j);
+  }
+  const cv::Mat out = one_picture("popquad", flat({31, 31}, 120), settings);
+  ASSERT_EQ(out.size(), cv::Size(31, 31));
+  const cv::Point centres[] = {{7, 7}, {23, 7}, {7, 23}, {23, 23}};
+  for (int cell = 0; cell < 4; ++cell) {
+    const cv::Vec3b v = out.at<cv::Vec3b>(centres[cell]);
+    EXPECT_NEAR(v[2], 10 * cell, 1) << "cell " << cell;
+    EXPECT_NEAR(v[0], 255 - 5 * cell, 1) << "cell " << cell;
+  }
+  std::vector<cv::Mat> planes;
+  cv::split(out, planes);
+  EXPECT_GE(darkest(planes[0].col(15)), 200) << "no black line between fractional cells";
+}
+
+TEST(Popquad, BadColourCountsAndWeightsAreErrors) {
+  EXPECT_THROW(run_on("popquad", marked({20, 20}), {{"colors", 5.0}}), efx::Error);
+  EXPECT_THROW(
+      run_on("popquad", marked({20, 20}), {{"colors", 2.0}, {"color1w", 0.0}, {"color2w", 0.0}}),
+      efx::Error);
+  EXPECT_THROW(run_on("popquad", marked({20, 20}), {{"gridsize", 0.0}}), efx::Error);
+}
+
+TEST(Recursion, CopiesNestAndTheCanvasKeepsItsSize) {
+  const cv::Mat photo = marked({45, 33});
+  const cv::Mat horizontal = one_picture(
+      "recursion_horizontal", photo,
+      {{"steps", 1.0}, {"zoom", 0.5}, {"angle", 0.0}, {"offsetx", 0.0}, {"offsety", 0.0}});
+  ASSERT_EQ(horizontal.size(), photo.size());
+  // One half-size copy, centred: its middle shows the middle of the shrunk photo.
+  cv::Mat half;
+  cv::resize(photo, half, {23, 17}, 0, 0, cv::INTER_AREA);
+  EXPECT_LE(
+      efx_test::max_difference(horizontal(cv::Rect(16, 12, 12, 8)), half(cv::Rect(5, 4, 12, 8))),
+      8);
+  EXPECT_LE(efx_test::max_difference(horizontal(cv::Rect(0, 0, 8, 5)), photo(cv::Rect(0, 0, 8, 5))),
+            0)
+      << "the photo around it";
+  EXPECT_EQ(one_picture("recursion_square", photo, {{"steps", 4.0}}).size(), cv::Size(33, 33));
+  EXPECT_THROW(run_on("recursion_square", photo, {{"steps", 0.0}}), efx::Error);
+}
+
+TEST(OldPhoto, BorderPiecesAndATooSmallFrame) {
+  // Without border and spots, the cast alone over the lifted grey photo, over the whole picture.
+  const cv::Mat photo = flat({50, 30}, 100);
+  const cv::Mat plain = one_picture("oldphoto", photo,
+                                    {{"add_frame", 0.0},
+                                     {"add_spots", 0.0},
+                                     {"blur_intensity", 0.0},
+                                     {"brightness_boost", 20.0},
+                                     {"mode", std::string("Darken")},
+                                     {"b0", 255.0},
+                                     {"g0", 255.0},
+                                     {"r0", 255.0}});
+  EXPECT_LE(efx_test::max_difference(plain, flat({50, 30}, 120)), 1);
+  // A frame picture of 80 x 80 has no room for its 40-pixel border.
+  host::Runner runner;
+  runner.set_slot("userPhotoSrc", photo);
+  efx_test::apply_example(runner, *host::Examples::built_in().find("oldphoto"), photo.size());
+  runner.set_slot("res1", flat({80, 80}));
+  try {
+    efx_test::run(runner, "oldphoto");
+    ADD_FAILURE() << "a small frame was accepted";
+  } catch (const efx::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("40-pixel"), std::string::npos) << e.what();
+  }
+}
+
+TEST(SplitTones, DarksTakeTheShadowColourAndLightsTheHighlight) {
+  cv::Mat photo(10, 20, CV_8UC3, cv::Scalar::all(0));
+  photo(cv::Rect(10, 0, 10, 10)).setTo(cv::Scalar::all(255));
+  const cv::Mat out = one_picture(
+      "split_tones", photo,
+      {{"b1", 200.0}, {"g1", 0.0}, {"r1", 0.0}, {"b0", 0.0}, {"g0", 0.0}, {"r0", 255.0}});
+  // Overlay keeps black black and white white: the colours show only in between.
+  const cv::Mat mid = one_picture(
+      "split_tones", flat({10, 10}, 128),
+      {{"b1", 128.0}, {"g1", 128.0}, {"r1", 128.0}, {"b0", 128.0}, {"g0", 128.0}, {"r0", 128.0}});
+  EXPECT_LE(efx_test::max_difference(mid, flat({10, 10}, 128)), 3) << "grey tones stay grey";
+  EXPECT_LE(darkest(out(cv::Rect(0, 0, 10, 10))), 1);
+}
+
+TEST(Colormap, NamesAMapAndListsThemForAnyOther) {
+  const cv::Mat photo = marked({20, 20});
+  const cv::Mat out = one_picture("colormap", photo,
+                                  {{"colormap_str", std::string("JET")}, {"boost_details", 0.0}});
+  cv::Mat grey, expected;
+  cv::cvtColor(photo, grey, cv::COLOR_BGR2GRAY);
+  cv::applyColorMap(grey, expected, cv::COLORMAP_JET);
+  EXPECT_LE(efx_test::max_difference(out, expected), 1);
+  try {
+    run_on("colormap", photo, {{"colormap_str", std::string("sepia")}});
+    ADD_FAILURE() << "an unknown map was accepted";
+  } catch (const efx::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("viridis"), std::string::npos) << e.what();
+  }
+}
+
+TEST(Pixelate, BlocksTakeTheirMeanColour) {
+  // Plain blocks (no edges) of 150 - 140 = 10 pixels on a photo of two flat halves.
+  cv::Mat photo(20, 30, CV_8UC3, cv::Scalar(10, 20, 30));
+  photo(cv::Rect(15, 0, 15, 20)).setTo(cv::Scalar(110, 120, 130));
+  const cv::Mat out =
+      one_picture("pixelate", photo, {{"size", 140.0}, {"brightness", 0.0}, {"patchwork", 0.0}});
+  EXPECT_EQ(out.at<cv::Vec3b>(5, 5), cv::Vec3b(10, 20, 30));
+  EXPECT_EQ(out.at<cv::Vec3b>(5, 15), cv::Vec3b(60, 70, 80)) << "the block across the edge";
+  EXPECT_EQ(out.at<cv::Vec3b>(5, 25), cv::Vec3b(110, 120, 130));
+}
+
 }  // namespace

@@ -40,18 +40,20 @@ cv::Mat turned(const cv::Mat& src, double angle, bool cubic, cv::Size size, cv::
 
 cv::Mat turned_layer(const cv::Mat& src, double angle, bool cubic) {
   // One pixel of the edge colours with alpha 0 around the picture: interpolation then fades the
-  // alpha across the outline while the colours stay those of the edge.
-  cv::Mat layer = as_kind(src, 4, CV_32F);
+  // alpha across the outline while the colours stay those of the edge. The turn runs on 8 bits
+  // (or on the source's float), the layer is float.
+  cv::Mat layer = as_kind(src, 4, src.depth());
   cv::Mat padded;
   cv::copyMakeBorder(layer, padded, 1, 1, 1, 1, cv::BORDER_REPLICATE);
-  cv::Mat alpha(padded.size(), CV_32F, cv::Scalar(0));
+  cv::Mat alpha(padded.size(), CV_MAKETYPE(padded.depth(), 1), cv::Scalar(0));
   alpha(cv::Rect(1, 1, src.cols, src.rows)).setTo(255);
   cv::insertChannel(alpha, padded, 3);
   cv::Mat out;
   cv::warpAffine(padded, out, turn_map(src.size(), src.size(), angle, 1), src.size(),
                  cubic ? cv::INTER_CUBIC : cv::INTER_LINEAR, cv::BORDER_REPLICATE);
-  if (cubic) {
-    // Bicubic weights overshoot; keep values within 0..255.
+  if (out.depth() == CV_8U) {
+    out.convertTo(out, CV_32F);  // 8 bits saturate bicubic overshoot by themselves
+  } else if (cubic) {
     cv::min(cv::max(out, 0), 255, out);
   }
   return out;
