@@ -12,6 +12,7 @@ void add_montage_effects(EffectTable& table) {
   add_wall_montages(table);
   add_geometry_montages(table);
   add_sunglasses_montage(table);
+  add_device_montages(table);
   add_page_and_board_montages(table);
   add_montage_filters(table);
 }

@@ -10,6 +10,7 @@ void add_puzzle_montages(EffectTable& table);
 void add_wall_montages(EffectTable& table);
 void add_geometry_montages(EffectTable& table);
 void add_sunglasses_montage(EffectTable& table);
+void add_device_montages(EffectTable& table);
 void add_page_and_board_montages(EffectTable& table);
 void add_montage_filters(EffectTable& table);
 

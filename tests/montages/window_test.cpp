@@ -228,6 +228,27 @@ TEST(WindowMontages, WithAPersonMaskOnlyThePersonShowsOnTheQuad) {
   EXPECT_EQ(out.at<cv::Vec3b>(corner), cv::Vec3b(90, 200, 160)) << "the scene around them";
 }
 
+TEST(WindowMontages, TheSketchReplacesTheSceneOnItsSurfaceOnly) {
+  // At "hd" with zoom 1 the phone's window is its screen's size in photo pixels.
+  const cv::Size canvas(1920, 1920);
+  auto runner = plain_scene(canvas, quadrants({600, 900}), 0);
+  const cv::Mat scene(canvas, CV_8UC3, cv::Scalar(30, 90, 160));
+  runner->set_slot("backgroundImg", scene);
+  runner->params().set("output_resolution", std::string("hd"));
+  for (const auto& [name, value] : std::initializer_list<std::pair<const char*, double>>{
+           {"strokes", 1}, {"iter", 0}, {"detail", 120}}) {
+    runner->params().set(name, value);
+  }
+  const cv::Mat out = run_once(*runner, "sketch_phone");
+  ASSERT_EQ(out.size(), canvas);
+  const cv::Point on_screen = inside(kSketchPhoneQuad, 0.3, 0.3, 1);
+  const cv::Vec3b drawn = out.at<cv::Vec3b>(on_screen);
+  EXPECT_TRUE(drawn[0] == drawn[1] && drawn[1] == drawn[2])
+      << "grey pencil on the screen " << drawn;
+  EXPECT_EQ(out.at<cv::Vec3b>(inside(kSketchPhoneQuad, -0.2, 0.5, 1)), cv::Vec3b(30, 90, 160))
+      << "the scene, untinted, beside it";
+}
+
 TEST(WindowMontages, SunglassesKeepThePhotosSize) {
   auto runner = std::make_unique<host::Runner>();
   const host::Example* example = host::Examples::built_in().find("sunglasses_2");
@@ -261,6 +282,9 @@ const CanvasCase kCanvasCases[] = {
     {"wall_intervention", &kWallIntervention.canvas},
     {"newspaper", &kNewspaper.canvas},
     {"chalkboard", &kChalkboard.canvas},
+    {"sketch_page", &kSketchPage.canvas},
+    {"sketch_phone", &kSketchPhone.canvas},
+    {"sketch_computer", &kSketchComputer.canvas},
     {"sunglasses_2", nullptr},
 };
 
