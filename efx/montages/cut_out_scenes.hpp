@@ -314,4 +314,52 @@ inline constexpr CutOutScene kSuit{
                         }),
 };
 
+// Displacement through the scene: the grey scene, blurred, bends the placed photo.
+struct DisplacedScene {
+  CutOutScene scene;
+  PerPreset<double> map_blur;  // blur of the map, pixels
+};
+inline constexpr PerPreset<double> kDisplacedFeather{7, 5, 3, 3};
+
+inline constexpr DisplacedScene kReflection{
+    .scene = {.canvas = kSquare,
+              .unmasked = Unmasked::non_black,
+              .margin = {100, 53, 30, 18},
+              .base = hd_box(kSquare, 1470),
+              .anchor = {{1022, 1008}, {545, 538}, {373, 368}, {186, 184}},
+              .pans = false},
+    .map_blur = {7, 5, 3, 3},
+};
+inline constexpr DisplacedScene kBallon{
+    .scene = {.canvas = kSquare,
+              .unmasked = Unmasked::none,
+              .base = whole(kSquare),
+              .anchor = {{960, 1286}, {512, 686}, {350, 470}, {175, 234}}},
+    .map_blur = {7, 5, 3, 3},
+};
+// A member that fills its canvas: the photo's shorter side against the canvas, centred.
+constexpr DisplacedScene filling(const PerPreset<Size>& canvas, PerPreset<double> map_blur) {
+  return {.scene = {.canvas = canvas,
+                    .unmasked = Unmasked::non_black,
+                    .base = whole(canvas),
+                    .anchor = centre_of(canvas)},
+          .map_blur = map_blur};
+}
+inline constexpr DisplacedScene kShatterSpiral =
+    filling({{2560, 1920}, {1365, 1024}, {933, 700}, {467, 350}}, {5, 4, 3, 3});
+inline constexpr DisplacedScene kPaintSplash =
+    filling({{3036, 1920}, {1619, 1024}, {1107, 700}, {553, 350}}, {5, 4, 3, 3});
+inline constexpr DisplacedScene kCubeReflection =
+    filling({{1920, 1956}, {1024, 1043}, {700, 713}, {350, 357}}, {5, 4, 3, 3});
+inline constexpr PerPreset<Size> kCubeReflection2Canvas{
+    {1920, 1999}, {1024, 1066}, {700, 729}, {350, 364}};
+inline constexpr DisplacedScene kCubeReflection2{
+    .scene = {.canvas = kCubeReflection2Canvas,
+              .unmasked = Unmasked::non_black,
+              .base = hd_box(kCubeReflection2Canvas, 1780),
+              .anchor = centre_of(kCubeReflection2Canvas)},
+    .map_blur = {5, 4, 3, 3},
+};
+inline constexpr DisplacedScene kAbstractTriangles = filling(kSquare, {7, 5, 3, 3});
+
 }  // namespace efx::scenes

@@ -10,6 +10,7 @@ void add_cut_out_drawings(Drawings& drawings) {
   add_stencil_drawings(drawings);
   add_sticker_drawings(drawings);
   add_page_and_skin_drawings(drawings);
+  add_displaced_drawings(drawings);
 }
 
 }  // namespace host

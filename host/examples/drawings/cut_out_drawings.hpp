@@ -13,5 +13,6 @@ void add_sketch_and_print_drawings(Drawings& drawings);
 void add_stencil_drawings(Drawings& drawings);
 void add_sticker_drawings(Drawings& drawings);
 void add_page_and_skin_drawings(Drawings& drawings);
+void add_displaced_drawings(Drawings& drawings);
 
 }  // namespace host

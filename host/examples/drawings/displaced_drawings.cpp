@@ -1,0 +1,157 @@
+// Scenes with a strong light and dark structure for the photo to bend through: rippled water
+// with a shore in front, a balloon in the sky, a spiral of glass shards, paint splashes, the
+// faces of a cube, and a field of triangles.
+#include <cmath>
+#include <opencv2/imgproc.hpp>
+
+#include "efx/montages/cut_out_scenes.hpp"
+#include "host/examples/drawings/cut_out_drawings.hpp"
+#include "host/examples/drawings/scene_kit.hpp"
+
+namespace host {
+
+namespace {
+
+using efx::scenes::DisplacedScene;
+using namespace efx::scenes;
+
+cv::Size canvas_of(const DisplacedScene& scene, const DrawContext& context) {
+  return kit::pixels(scene.scene.canvas.at(context.preset));
+}
+
+// The shore along the bottom, in front of the water.
+std::vector<cv::Point> shore_of(cv::Size size) {
+  return {{0, size.height * 90 / 100},
+          {size.width / 3, size.height * 94 / 100},
+          {size.width, size.height * 88 / 100},
+          {size.width, size.height},
+          {0, size.height}};
+}
+
+cv::Mat rippled_water(const DrawContext& context) {
+  const cv::Size size = canvas_of(kReflection, context);
+  cv::Mat scene =
+      kit::water(size, cv::Scalar(110, 70, 20), cv::Scalar(210, 180, 120), size.width / 14.0);
+  kit::polygon(scene, shore_of(size), cv::Scalar(60, 110, 90));
+  return scene;
+}
+
+cv::Mat rippled_water_mask(const DrawContext& context) {
+  const cv::Size size = canvas_of(kReflection, context);
+  cv::Mat mask(size, CV_8UC3, cv::Scalar::all(0));
+  kit::close_polygon(mask, shore_of(size));
+  return mask;
+}
+
+cv::Mat balloon(const DrawContext& context) {
+  const cv::Size size = canvas_of(kBallon, context);
+  cv::Mat scene = kit::gradient(size, cv::Scalar(235, 190, 130), cv::Scalar(240, 230, 215));
+  const cv::Point centre =
+      kit::pixel(kBallon.scene.anchor.at(context.preset)) - cv::Point(0, size.height / 5);
+  const double r = size.width * 0.3;
+  cv::line(scene, centre + cv::Point(0, static_cast<int>(r)), {centre.x, size.height},
+           cv::Scalar(90, 90, 90), std::max(1, size.width / 300), cv::LINE_AA);
+  kit::radial(scene, centre - cv::Point(static_cast<int>(r / 3), static_cast<int>(r / 3)), r * 1.25,
+              cv::Scalar(140, 140, 255), cv::Scalar(20, 20, 120));
+  cv::Mat outside(size, CV_8UC1, cv::Scalar(255));
+  cv::circle(outside, centre, static_cast<int>(r), cv::Scalar(0), -1, cv::LINE_AA);
+  kit::gradient(size, cv::Scalar(235, 190, 130), cv::Scalar(240, 230, 215)).copyTo(scene, outside);
+  return scene;
+}
+
+cv::Mat shatter(const DrawContext& context) {
+  const cv::Size size = canvas_of(kShatterSpiral, context);
+  cv::Mat scene(size, CV_8UC3, cv::Scalar(40, 30, 30));
+  const cv::Point centre(size.width / 2, size.height / 2);
+  const double reach = std::hypot(size.width, size.height) / 2;
+  for (int i = 0; i < 90; ++i) {
+    const double a = i * 0.42;
+    const double r0 = reach * i / 90.0;
+    const double r1 = r0 + reach / 9;
+    const auto at = [&](double angle, double radius) {
+      return centre + cv::Point(static_cast<int>(radius * std::cos(angle)),
+                                static_cast<int>(radius * std::sin(angle)));
+    };
+    const double v = 90 + 150 * ((i * 37) % 11) / 10.0;
+    kit::polygon(scene, {at(a, r0), at(a + 0.5, r1), at(a - 0.2, r1)}, cv::Scalar(v, v, v * 0.9));
+  }
+  return scene;
+}
+
+cv::Mat paint_splash(const DrawContext& context) {
+  const cv::Size size = canvas_of(kPaintSplash, context);
+  cv::Mat scene = kit::paper(size, cv::Scalar(230, 235, 238), 0);
+  cv::RNG rng(83);
+  const cv::Scalar colours[] = {{40, 60, 220}, {220, 120, 30}, {40, 200, 240}, {160, 60, 160}};
+  for (int i = 0; i < 40; ++i) {
+    const cv::Point c(rng.uniform(0, size.width), rng.uniform(0, size.height));
+    const int r = rng.uniform(size.height / 40, size.height / 8);
+    cv::circle(scene, c, r, colours[i % 4], -1, cv::LINE_AA);
+    for (int j = 0; j < 6; ++j) {
+      const double a = rng.uniform(0.0, 2 * CV_PI);
+      cv::circle(scene,
+                 c + cv::Point(static_cast<int>(1.6 * r * std::cos(a)),
+                               static_cast<int>(1.6 * r * std::sin(a))),
+                 std::max(1, r / 6), colours[i % 4], -1, cv::LINE_AA);
+    }
+  }
+  cv::GaussianBlur(scene, scene, cv::Size(), size.height / 300.0 + 0.5);
+  return scene;
+}
+
+// Three faces of a big cube, lit from the top left.
+cv::Mat cube(const DisplacedScene& displaced, const DrawContext& context) {
+  const cv::Size size = canvas_of(displaced, context);
+  const int w = size.width;
+  const int h = size.height;
+  cv::Mat scene = kit::gradient(size, cv::Scalar(70, 60, 60), cv::Scalar(30, 25, 25));
+  const cv::Point mid(w / 2, h * 45 / 100);
+  const cv::Point top(w / 2, h * 8 / 100);
+  const cv::Point bottom(w / 2, h * 95 / 100);
+  const cv::Point left(w * 8 / 100, h * 28 / 100);
+  const cv::Point right(w * 92 / 100, h * 28 / 100);
+  const cv::Point left_low(w * 8 / 100, h * 75 / 100);
+  const cv::Point right_low(w * 92 / 100, h * 75 / 100);
+  kit::polygon(scene, {top, right, mid, left}, cv::Scalar(235, 225, 215));
+  kit::polygon(scene, {left, mid, bottom, left_low}, cv::Scalar(170, 150, 130));
+  kit::polygon(scene, {mid, right, right_low, bottom}, cv::Scalar(100, 85, 70));
+  return scene;
+}
+
+cv::Mat triangles(const DrawContext& context) {
+  const cv::Size size = canvas_of(kAbstractTriangles, context);
+  cv::Mat scene(size, CV_8UC3);
+  cv::RNG rng(89);
+  const int n = 8;
+  const double cw = size.width / static_cast<double>(n);
+  const double ch = size.height / static_cast<double>(n);
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      const cv::Point a(static_cast<int>(x * cw), static_cast<int>(y * ch));
+      const cv::Point b(static_cast<int>((x + 1) * cw), static_cast<int>(y * ch));
+      const cv::Point c(static_cast<int>(x * cw), static_cast<int>((y + 1) * ch));
+      const cv::Point d(static_cast<int>((x + 1) * cw), static_cast<int>((y + 1) * ch));
+      const auto colour = [&] {
+        return cv::Scalar(rng.uniform(60, 250), rng.uniform(60, 220), rng.uniform(40, 200));
+      };
+      kit::polygon(scene, {a, b, c}, colour());
+      kit::polygon(scene, {b, d, c}, colour());
+    }
+  }
+  return scene;
+}
+
+}  // namespace
+
+void add_displaced_drawings(Drawings& drawings) {
+  drawings.add("rippled_water", rippled_water);
+  drawings.add("rippled_water_mask", rippled_water_mask);
+  drawings.add("balloon", balloon);
+  drawings.add("shatter", shatter);
+  drawings.add("paint_splash", paint_splash);
+  drawings.add("cube_faces", [](const DrawContext& c) { return cube(kCubeReflection, c); });
+  drawings.add("cube_faces_2", [](const DrawContext& c) { return cube(kCubeReflection2, c); });
+  drawings.add("triangles", triangles);
+}
+
+}  // namespace host
