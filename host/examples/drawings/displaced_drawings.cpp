@@ -80,7 +80,7 @@ cv::Mat shatter(const DrawContext& context) {
 
 cv::Mat paint_splash(const DrawContext& context) {
   const cv::Size size = canvas_of(kPaintSplash, context);
-  cv::Mat scene = kit::paper(size, cv::Scalar(230, 235, 238), 0);
+  cv::Mat scene = kit::paper(size, cv::Scalar(120, 125, 130), 0);
   cv::RNG rng(83);
   const cv::Scalar colours[] = {{40, 60, 220}, {220, 120, 30}, {40, 200, 240}, {160, 60, 160}};
   for (int i = 0; i < 40; ++i) {
