@@ -14,6 +14,7 @@ void add_cut_out_montages(EffectTable& table) {
   add_neon_montage(table);
   add_money_montages(table);
   add_press_montages(table);
+  add_displaced_montages(table);
 }
 
 }  // namespace efx

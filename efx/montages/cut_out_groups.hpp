@@ -16,6 +16,7 @@ void add_sticker_montages(EffectTable& table);
 void add_neon_montage(EffectTable& table);
 void add_money_montages(EffectTable& table);
 void add_press_montages(EffectTable& table);
+void add_displaced_montages(EffectTable& table);
 
 // All of them.
 void add_cut_out_montages(EffectTable& table);

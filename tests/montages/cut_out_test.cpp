@@ -239,6 +239,25 @@ TEST(CutOut, WaterReflectionHangsFromTheFeetLine) {
   EXPECT_GT(mark_of(water_part).y, water_part.rows * 0.6);
 }
 
+TEST(CutOut, TheSceneBendsThePhotoByItsGreyLevel) {
+  // A flat scene above mid-grey shifts the whole photo one way by the same amount; the
+  // grain merges lift it evenly, so its box against the scene shows where it went.
+  auto runner = on_black(kAbstractTriangles.scene);
+  const efx::Size canvas = kAbstractTriangles.scene.canvas.smallest;
+  runner->set_slot("backgroundImg", plain(canvas, cv::Scalar::all(192)));
+  runner->params().set("zoom", 0.5);
+  cv::Rect boxes[2];
+  for (const int i : {0, 1}) {
+    runner->params().set("intensity", i == 0 ? 0.0 : 20.0);
+    boxes[i] = changed(only_store(*runner, "abstract_triangles"), cv::Scalar::all(192));
+  }
+  const double shift = 20 * (192 - 128) / 127.0;
+  EXPECT_NEAR(std::abs(boxes[1].x - boxes[0].x), shift, 2);
+  EXPECT_NEAR(std::abs(boxes[1].y - boxes[0].y), shift, 2);
+  EXPECT_NEAR(boxes[1].width, boxes[0].width, 2) << "the photo keeps its size";
+  EXPECT_NEAR(boxes[0].height, 175, 3) << "the photo as placed: half the canvas high";
+}
+
 TEST(CutOut, BadInputGetsAClearError) {
   const struct {
     std::string effect;
