@@ -155,7 +155,7 @@ class CutOut {
 
  private:
   Run& run_;
-  const CutOutScene& scene_;
+  const CutOutScene scene_;  // a copy: callers may pass a temporary
   Preset preset_;
   Canvas canvas_;
   Size frame_;

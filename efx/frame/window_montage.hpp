@@ -113,7 +113,7 @@ class WindowMontage {
 
  private:
   Run& run_;
-  const WindowScene& scene_;
+  const WindowScene scene_;  // a copy: callers may pass a temporary
   Preset preset_;
   Canvas canvas_;
   Size frame_;
