@@ -4,6 +4,7 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include "host/runner/landmarks.hpp"
 #include "tests/support/fixture.hpp"
 
 namespace {
@@ -27,6 +28,13 @@ class Sweep : public testing::TestWithParam<std::string> {
     auto runner = std::make_unique<host::Runner>();
     runner->set_slot(example_->input_slot, efx_test::photo(size));
     efx_test::apply_example(*runner, *example_, size);
+    // The test photo has no face to find: face effects are given a drawn face's landmarks.
+    if (const auto units = host::landmark_units(GetParam())) {
+      const auto face =
+          efx_test::face_landmarks({size.width / 2.0, size.height / 2.0}, size.height * 0.6);
+      runner->params().set(
+          "points_str", efx_test::points_text({face}, size, *units == host::LandmarkUnits::pixels));
+    }
     return runner;
   }
 

@@ -12,6 +12,7 @@
 #include "efx/image_layer/drawing.hpp"
 #include "efx/image_layer/edge_preserving.hpp"
 #include "efx/image_layer/edges.hpp"
+#include "efx/image_layer/face.hpp"
 #include "efx/image_layer/flat_regions.hpp"
 #include "efx/image_layer/framing.hpp"
 #include "efx/image_layer/geometry.hpp"
@@ -30,6 +31,7 @@
 #include "efx/image_layer/sketch.hpp"
 #include "efx/image_layer/smoothing.hpp"
 #include "efx/image_layer/strokes.hpp"
+#include "efx/image_layer/stylize.hpp"
 #include "efx/image_layer/tone.hpp"
 #include "efx/image_layer/types.hpp"
 #include "efx/image_layer/values.hpp"
@@ -67,6 +69,8 @@ class ImageLayer : public virtual CoreOps,
                    public virtual RegionOps,
                    public virtual PatternOps,
                    public virtual FlatRegionOps,
-                   public virtual DisplacementOps {};
+                   public virtual DisplacementOps,
+                   public virtual StylizeOps,
+                   public virtual FaceOps {};
 
 }  // namespace efx

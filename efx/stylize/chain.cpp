@@ -27,18 +27,6 @@ void bilateral_rounds(Run& run, Handle img, double rounds) {
   }
 }
 
-// `rounds` rounds of structure smoothing on the picture's float copy, values kept on 0..255.
-void structure_rounds(Run& run, Handle img, double rounds) {
-  if (rounds <= 0) {
-    return;
-  }
-  run.layer.convert_to_float(img, img, 1);
-  for (int round = 0; round < whole_count(rounds); ++round) {
-    run.layer.anisotropic_smooth(img, img, 3, 1, 2);
-  }
-  run.layer.convert_to_char(img, img, 1);
-}
-
 // The anisotropic blur of the chain at `amplitude`, then `rounds` of structure smoothing.
 void smoothing(Run& run, Handle img, double amplitude, double rounds) {
   if (amplitude > 0) {
@@ -109,6 +97,18 @@ void brightness_contrast_gamma(Run& run, Handle img, const ChainSettings& s) {
 }
 
 }  // namespace
+
+void structure_rounds(Run& run, Handle img, double rounds) {
+  if (rounds <= 0) {
+    return;
+  }
+  run.layer.convert_to_float(img, img, 1);
+  for (int round = 0; round < whole_count(rounds); ++round) {
+    Scope one(run.layer, 1.0 / rounds);
+    run.layer.anisotropic_smooth(img, img, 3, 1, 2);
+  }
+  run.layer.convert_to_char(img, img, 1);
+}
 
 ChainSettings chain_settings(const Run& run) {
   ChainSettings s;

@@ -28,6 +28,10 @@ struct ChainSettings {
   std::optional<double> saturation, alpha_blend_val, hue_val, median_val, gamma_val, contrast_val;
 };
 
+// `rounds` rounds of structure smoothing (rho 3, sigma 1, dt 2) on the picture's float copy,
+// values kept on 0..255, each round in its share of a scope; none for 0 or less.
+void structure_rounds(Run& run, Handle img, double rounds);
+
 // The chain's settings from the parameter set (the required ones must be set).
 ChainSettings chain_settings(const Run& run);
 

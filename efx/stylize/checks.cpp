@@ -1,11 +1,45 @@
 // Check effects that run one operation of the layer on the photo with fixed settings, so that its
 // output can be looked at.
+#include <string>
+
 #include "efx/frame/asset.hpp"
+#include "efx/frame/standard_frame.hpp"
 #include "efx/frame/table.hpp"
+#include "efx/frame/tiling.hpp"
 
 namespace efx {
 
 namespace {
+
+// The mosaic filter: tiles of W / (101 - `tileSize`) pixels, W the photo's width.
+void mosaic3(Run& run) {
+  frame_loop(run, [&] {
+    { Scope empty(run.layer, 0.10); }
+    Scope work(run.layer, 0.90);
+    Asset photo = load_asset(run, "userPhotoSrc");
+    const Size size = run.size_of(photo.loaded);
+    const double scale = run.number("tileSize");
+    if (scale >= 101) {
+      throw Error("'tileSize' is " + std::to_string(scale) +
+                  ": the mosaic scale is below 101 (100 gives one tile across)");
+    }
+    const double tile = size.w / (101 - scale);
+    const double fill = run.number("fillv");
+    const double pad = run.number("padtile");
+    const auto worker = [&](Handle source, Handle result) {
+      run.layer.mosaic3(source, result, tile, fill, pad);
+    };
+    Image result;
+    if (is_tiled(run)) {
+      result = run.create(size);
+      split_fun(run, worker, photo.loaded, size, {}, result, grid_of(run));
+    } else {
+      result = std::move(photo.copy);
+      worker(photo.loaded, result);
+    }
+    save_asset(run, photo.loaded, result);
+  });
+}
 
 void deblur_test(Run& run) {
   Scope all(run.layer, 1.0);
@@ -49,6 +83,7 @@ void hist_match(Run& run) {
 }  // namespace
 
 void add_check_effects(EffectTable& table) {
+  table.add("mosaic3", mosaic3);
   table.add("deblur_test", deblur_test, Calls::once);
   table.add("cimg_sharpen_test", cimg_sharpen_test, Calls::once);
   table.add("hist_match", hist_match, Calls::once);

@@ -10,6 +10,7 @@
 #include "host/layer/diffusion.hpp"
 #include "host/layer/drawing.hpp"
 #include "host/layer/edge_preserving.hpp"
+#include "host/layer/face.hpp"
 #include "host/layer/flat_regions.hpp"
 #include "host/layer/framing.hpp"
 #include "host/layer/geometry.hpp"
@@ -23,6 +24,7 @@
 #include "host/layer/restoration.hpp"
 #include "host/layer/smoothing.hpp"
 #include "host/layer/strokes.hpp"
+#include "host/layer/stylize.hpp"
 #include "host/layer/tone.hpp"
 #include "host/layer/warp.hpp"
 
@@ -59,7 +61,9 @@ class Layer : public efx::ImageLayer,
               public CvRegions,
               public CvPatterns,
               public CvFlatRegions,
-              public CvDisplacement {
+              public CvDisplacement,
+              public CvStylize,
+              public CvFace {
  public:
   using LayerState::bytes_held;
   using LayerState::connect;

@@ -1,5 +1,7 @@
 #include "host/runner/runner.hpp"
 
+#include "host/runner/landmarks.hpp"
+
 #include <opencv2/core.hpp>
 #include <optional>
 
@@ -85,6 +87,21 @@ int Runner::frame_count() const {
 }
 
 void Runner::call(const efx::Effect& effect) {
+  // A face effect without landmarks gets those of the faces found in this frame's photo, for
+  // this call only.
+  const std::optional<LandmarkUnits> units = landmark_units(effect.name);
+  struct Unset {
+    efx::Params* params = nullptr;
+    ~Unset() {
+      if (params != nullptr) {
+        params->unset("points_str");
+      }
+    }
+  } unset;
+  if (units && params_.find("points_str") == nullptr) {
+    params_.set("points_str", face_landmarks(load("userPhotoSrc"), *units));
+    unset.params = &params_;
+  }
   efx::Run run(*layer_, params_);
   try {
     effect.run(run);

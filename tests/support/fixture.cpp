@@ -47,6 +47,47 @@ void apply_example(host::Runner& runner, const host::Example& example, cv::Size 
   }
 }
 
+std::vector<cv::Point2d> face_landmarks(cv::Point2d centre, double width, double angle) {
+  // A real face's landmarks, its jaw line one unit across.
+  static const cv::Point2d kShape[68] = {
+      {-0.500, -0.307}, {-0.500, -0.177}, {-0.489, -0.059}, {-0.479, 0.070},  {-0.436, 0.199},
+      {-0.371, 0.296},  {-0.274, 0.393},  {-0.177, 0.468},  {-0.048, 0.490},  {0.070, 0.479},
+      {0.188, 0.414},   {0.296, 0.339},   {0.371, 0.231},   {0.425, 0.123},   {0.457, -0.006},
+      {0.479, -0.134},  {0.500, -0.264},  {-0.425, -0.414}, {-0.360, -0.479}, {-0.274, -0.490},
+      {-0.188, -0.468}, {-0.102, -0.436}, {0.113, -0.425},  {0.199, -0.447},  {0.285, -0.447},
+      {0.371, -0.436},  {0.425, -0.371},  {-0.005, -0.317}, {-0.005, -0.231}, {-0.005, -0.145},
+      {-0.005, -0.059}, {-0.123, -0.016}, {-0.070, -0.006}, {-0.016, 0.016},  {0.038, 0.006},
+      {0.091, -0.006},  {-0.328, -0.339}, {-0.274, -0.371}, {-0.199, -0.371}, {-0.145, -0.307},
+      {-0.210, -0.307}, {-0.285, -0.307}, {0.134, -0.296},  {0.199, -0.339},  {0.264, -0.339},
+      {0.317, -0.307},  {0.264, -0.274},  {0.199, -0.285},  {-0.263, 0.080},  {-0.177, 0.070},
+      {-0.080, 0.070},  {-0.027, 0.091},  {0.038, 0.080},   {0.124, 0.080},   {0.210, 0.091},
+      {0.124, 0.199},   {0.038, 0.242},   {-0.037, 0.253},  {-0.102, 0.242},  {-0.188, 0.188},
+      {-0.231, 0.091},  {-0.091, 0.113},  {-0.027, 0.123},  {0.038, 0.113},   {0.188, 0.102},
+      {0.038, 0.188},   {-0.027, 0.188},  {-0.091, 0.188}};
+  const double a = angle * CV_PI / 180;
+  const cv::Point2d across(std::cos(a), -std::sin(a)), down(std::sin(a), std::cos(a));
+  std::vector<cv::Point2d> points;
+  for (const cv::Point2d& p : kShape) {
+    points.push_back(centre + (across * p.x + down * p.y) * width);
+  }
+  return points;
+}
+
+std::string points_text(const std::vector<std::vector<cv::Point2d>>& faces, cv::Size size,
+                        bool pixels) {
+  std::string text;
+  for (const auto& face : faces) {
+    if (!text.empty()) {
+      text += "|";
+    }
+    for (std::size_t i = 0; i < face.size(); ++i) {
+      text += (i > 0 ? "," : "") + std::to_string(pixels ? face[i].x : face[i].x / size.width) +
+              "," + std::to_string(pixels ? face[i].y : face[i].y / size.height);
+    }
+  }
+  return text;
+}
+
 Outcome run(host::Runner& runner, const std::string& effect) {
   Outcome outcome;
   runner.run(effect, [&](const cv::Mat& picture) { outcome.stored.push_back(picture.clone()); });

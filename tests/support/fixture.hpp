@@ -17,6 +17,14 @@ cv::Mat photo(cv::Size size);
 // A one-channel person mask for `size`: a white ellipse in the middle.
 cv::Mat person_mask(cv::Size size);
 
+// The 68 landmarks of a drawn face: its jaw line `width` pixels across, centred on `centre` (the
+// middle between the jaw's ends and the chin's height), turned `angle` degrees
+// counter-clockwise.
+std::vector<cv::Point2d> face_landmarks(cv::Point2d centre, double width, double angle = 0);
+// `points_str` for faces, as fractions of `size` (or in pixels as they stand).
+std::string points_text(const std::vector<std::vector<cv::Point2d>>& faces, cv::Size size,
+                        bool pixels = false);
+
 struct Outcome {
   std::vector<cv::Mat> stored;  // the pictures stored in "result" (or "output"), in order
   bool balanced = false;        // progress scopes all closed

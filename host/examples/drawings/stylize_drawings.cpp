@@ -239,9 +239,15 @@ cv::Mat watermark(const DrawContext&) {
   return mark;
 }
 
+// Warm drawing paper, 800 x 600, with a faint grain.
+cv::Mat ink_paper(const DrawContext&) {
+  return kit::paper({800, 600}, {215, 232, 242}, 0);
+}
+
 }  // namespace
 
 void add_stylize_drawings(Drawings& drawings) {
+  drawings.add("ink_paper", ink_paper);
   drawings.add("photo", photo);
   drawings.add("network_output", network_output);
   drawings.add("second_output", second_output);

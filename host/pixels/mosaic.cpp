@@ -1,0 +1,57 @@
+#include "host/pixels/mosaic.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "host/pixels/contours/contours.hpp"
+#include "host/pixels/kinds.hpp"
+
+namespace host::pixels {
+
+cv::Mat mosaic(const cv::Mat& src, double tile, double grout, double grout_level) {
+  const cv::Mat colour = as_kind(src, 3, CV_8U);
+  const double t = std::max(1.0, tile);
+  const int columns = static_cast<int>(std::ceil(colour.cols / t));
+  const int rows = static_cast<int>(std::ceil(colour.rows / t));
+  const auto edge = [&](int k, int limit) {
+    return std::min(limit, static_cast<int>(std::lround(k * t)));
+  };
+  cv::Mat out(colour.size(), CV_8UC3, cv::Scalar::all(std::clamp(grout_level, 0.0, 255.0)));
+  const double g = std::clamp(grout, 0.0, t / 2);
+  cv::parallel_for_(cv::Range(0, rows), [&](const cv::Range& range) {
+    for (int j = range.start; j < range.end; ++j) {
+      for (int i = 0; i < columns; ++i) {
+        const cv::Rect cell(cv::Point(edge(i, colour.cols), edge(j, colour.rows)),
+                            cv::Point(edge(i + 1, colour.cols), edge(j + 1, colour.rows)));
+        if (cell.empty()) {
+          continue;
+        }
+        const cv::Scalar mean = cv::mean(colour(cell));
+        const double jitter =
+            0.94 + 0.12 * hashed(static_cast<std::uint64_t>(i), static_cast<std::uint64_t>(j), 3);
+        // The glazed face: the cell less half the grout on every side.
+        const int inset = static_cast<int>(std::lround(g / 2));
+        const cv::Rect face(cell.x + inset, cell.y + inset, cell.width - 2 * inset,
+                            cell.height - 2 * inset);
+        if (face.width <= 0 || face.height <= 0) {
+          continue;
+        }
+        for (int y = face.y; y < face.y + face.height; ++y) {
+          cv::Vec3b* row = out.ptr<cv::Vec3b>(y);
+          const double v = (y - face.y + 0.5) / face.height;
+          for (int x = face.x; x < face.x + face.width; ++x) {
+            const double u = (x - face.x + 0.5) / face.width;
+            const double light = jitter * (1.08 - 0.16 * (u + v) / 2);
+            for (int c = 0; c < 3; ++c) {
+              row[x][c] = cv::saturate_cast<uchar>(mean[c] * light);
+            }
+          }
+        }
+      }
+    }
+  });
+  return like(out, src);
+}
+
+}  // namespace host::pixels

@@ -1,0 +1,13 @@
+// A mosaic of square glazed tiles with grout between them.
+#pragma once
+
+#include <opencv2/core.hpp>
+
+namespace host::pixels {
+
+// Tiles `tile` pixels wide (fractional sizes keep their spacing), each the mean colour beneath,
+// shaded from its top-left to its bottom-right edge and a little lighter or darker by a hash of
+// its place; grout `grout` pixels wide of grey `grout_level`. 8-bit colour.
+cv::Mat mosaic(const cv::Mat& src, double tile, double grout, double grout_level);
+
+}  // namespace host::pixels

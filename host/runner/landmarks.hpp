@@ -1,0 +1,23 @@
+// Face landmarks found in a picture: every face that dlib's frontal face detector finds, its 68
+// points fitted by the shape predictor of Debian's libdlib-data, loaded the first time it is
+// needed.
+#pragma once
+
+#include <opencv2/core.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+enum class LandmarkUnits { fractions, pixels };
+
+// The units in which an effect reads `points_str` when it reads it at all: the sticker effect
+// takes fractions of the photo, its debug view pixels as they stand.
+std::optional<LandmarkUnits> landmark_units(std::string_view effect);
+
+// `points_str` for the faces in `picture`, left to right: per face the x and y of the 68
+// landmarks, faces split by "|". No face is an `efx::Error`; so is a missing model file.
+std::string face_landmarks(const cv::Mat& picture, LandmarkUnits units);
+
+}  // namespace host
