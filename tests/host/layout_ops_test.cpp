@@ -1,0 +1,142 @@
+// The layout and pixelation operations of the reference layer, on pictures of a few pixels.
+#include <gtest/gtest.h>
+
+#include <opencv2/imgproc.hpp>
+
+#include "host/layer/layer.hpp"
+#include "tests/support/fixture.hpp"
+
+namespace {
+
+using efx::Handle;
+
+class LayoutOps : public testing::Test {
+ protected:
+  Handle picture(const cv::Mat& m) {
+    const Handle h = layer.create_image({1, 1});
+    const_cast<cv::Mat&>(layer.read(h)) = m.clone();
+    return h;
+  }
+  const cv::Mat& pixels(Handle h) { return layer.read(h); }
+  host::Layer layer;
+};
+
+TEST_F(LayoutOps, PolarRoundTripKeepsTheDiscAndHasNoSeam) {
+  // A picture of rings: unrolled and rolled back, it comes back inside the disc, also along the
+  // horizontal radius where the angle wraps.
+  cv::Mat rings(41, 41, CV_8UC3);
+  for (int y = 0; y < 41; ++y) {
+    for (int x = 0; x < 41; ++x) {
+      const double r = std::hypot(x + 0.5 - 20.5, y + 0.5 - 20.5);
+      rings.at<cv::Vec3b>(y, x) = cv::Vec3b::all(static_cast<uchar>(128 + 100 * std::cos(r / 3)));
+    }
+  }
+  const Handle img = picture(rings);
+  const Handle polar = layer.create_image({41, 41});
+  layer.linear_polar(img, polar, 0);
+  layer.linear_polar(polar, polar, 1);
+  const cv::Rect inside(8, 8, 25, 25);
+  EXPECT_LE(efx_test::max_difference(pixels(polar)(inside), rings(inside)), 40);
+  // The row on the radius matches the rows beside it: no seam.
+  const cv::Mat& back = pixels(polar);
+  for (int x = 22; x < 36; ++x) {
+    const int on = back.at<cv::Vec3b>(20, x)[0];
+    EXPECT_NEAR(on, rings.at<cv::Vec3b>(20, x)[0], 40) << x;
+  }
+  // A separate canvas keeps its colour outside the disc.
+  const Handle canvas = picture(cv::Mat(41, 41, CV_8UC3, cv::Scalar(255, 0, 0)));
+  layer.linear_polar(img, polar, 0);
+  layer.linear_polar(polar, canvas, 1);
+  EXPECT_EQ(pixels(canvas).at<cv::Vec3b>(0, 0), cv::Vec3b(255, 0, 0));
+}
+
+TEST_F(LayoutOps, TurnsHaveSmoothOutlinesAndNoDarkFringe) {
+  const Handle img = picture(cv::Mat(21, 31, CV_8UC3, cv::Scalar(200, 150, 100)));
+  const Handle out = layer.create_image({1, 1});
+  layer.rotate_in_place(img, out, 30, efx::TurnFilter::linear, efx::TurnOutput::layer, efx::kBlack);
+  const cv::Mat& turned = pixels(out);
+  ASSERT_EQ(turned.type(), CV_32FC4);
+  ASSERT_EQ(turned.size(), cv::Size(31, 21));
+  int partial = 0;
+  for (int y = 0; y < turned.rows; ++y) {
+    for (int x = 0; x < turned.cols; ++x) {
+      const cv::Vec4f v = turned.at<cv::Vec4f>(y, x);
+      if (v[3] > 5 && v[3] < 250) {
+        ++partial;
+        EXPECT_NEAR(v[0], 200, 1) << "colours stay the edge's where the alpha falls";
+      }
+    }
+  }
+  EXPECT_GT(partial, 20) << "the outline is anti-aliased";
+  // A quarter turn into the bounding box swaps the sides, pixel for pixel.
+  const cv::Mat photo = efx_test::photo({13, 7});
+  layer.rotate_in_place(picture(photo), out, 90, efx::TurnFilter::cubic,
+                        efx::TurnOutput::bounding_box, efx::kWhite);
+  cv::Mat expected;
+  cv::rotate(photo, expected, cv::ROTATE_90_COUNTERCLOCKWISE);
+  EXPECT_LE(efx_test::max_difference(pixels(out), expected), 1);
+}
+
+TEST_F(LayoutOps, SlideWrapsAndSquareWindowsFade) {
+  cv::Mat rows(4, 2, CV_8UC1);
+  for (int y = 0; y < 4; ++y) {
+    rows.row(y).setTo(y * 10);
+  }
+  const Handle img = picture(rows);
+  layer.slide(img, img, 1, 0);
+  EXPECT_EQ(pixels(img).at<uchar>(0, 0), 30);
+  EXPECT_EQ(pixels(img).at<uchar>(1, 0), 0);
+  const Handle cell = picture(cv::Mat(20, 30, CV_32FC4, cv::Scalar(10, 20, 30, 255)));
+  layer.mask_square(cell, cell, 0);
+  EXPECT_EQ(cv::countNonZero(pixels(cell).reshape(1).col(3) != 255), 0) << "hard: all opaque";
+  layer.mask_square(cell, cell, 1);
+  const cv::Mat& faded = pixels(cell);
+  EXPECT_LT(faded.at<cv::Vec4f>(0, 0)[3], 5);
+  EXPECT_GT(faded.at<cv::Vec4f>(10, 15)[3], 240);
+  EXPECT_NEAR(faded.at<cv::Vec4f>(10, 2)[3], faded.at<cv::Vec4f>(10, 27)[3], 1e-3) << "symmetric";
+  EXPECT_EQ(faded.at<cv::Vec4f>(10, 15)[0], 10) << "colours stay";
+}
+
+TEST_F(LayoutOps, GradientTilesFitPlanes) {
+  // A ramp is a plane: every tile reproduces it; a step inside a tile becomes a ramp.
+  cv::Mat ramp(12, 12, CV_8UC3);
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      ramp.at<cv::Vec3b>(y, x) = cv::Vec3b::all(static_cast<uchar>(10 + 5 * x + 3 * y));
+    }
+  }
+  const Handle img = picture(ramp);
+  layer.direction_difference(img, img, 4);
+  EXPECT_LE(efx_test::max_difference(pixels(img), ramp), 1);
+  cv::Mat step(4, 4, CV_8UC3, cv::Scalar::all(0));
+  step(cv::Rect(2, 0, 2, 4)).setTo(cv::Scalar::all(200));
+  const Handle stepped = picture(step);
+  layer.direction_difference(stepped, stepped, 4);
+  const cv::Mat& tile = pixels(stepped);
+  EXPECT_LT(tile.at<cv::Vec3b>(0, 0)[0], tile.at<cv::Vec3b>(0, 1)[0]);
+  EXPECT_LT(tile.at<cv::Vec3b>(0, 2)[0], tile.at<cv::Vec3b>(0, 3)[0]);
+}
+
+TEST_F(LayoutOps, TextureCellsTakeTheirMeanColour) {
+  // Two cells on black grout: each takes the mean of the photo over it; the ground shows
+  // between them unless the gaps are filled.
+  cv::Mat mask(10, 20, CV_8UC1, cv::Scalar(0));
+  mask(cv::Rect(1, 1, 8, 8)).setTo(255);
+  mask(cv::Rect(11, 1, 8, 8)).setTo(255);
+  cv::Mat photo(10, 20, CV_8UC3, cv::Scalar(0, 0, 0));
+  photo(cv::Rect(0, 0, 5, 10)).setTo(cv::Scalar(200, 100, 40));
+  const Handle src = picture(photo);
+  const Handle cells = picture(mask);
+  const Handle out = picture(cv::Mat(10, 20, CV_8UC3, cv::Scalar(9, 9, 9)));
+  layer.fill_mask(src, out, cells, {});
+  EXPECT_EQ(pixels(out).at<cv::Vec3b>(4, 4), cv::Vec3b(100, 50, 20)) << "half of the cell";
+  EXPECT_EQ(pixels(out).at<cv::Vec3b>(4, 15), cv::Vec3b(0, 0, 0));
+  EXPECT_EQ(pixels(out).at<cv::Vec3b>(0, 0), cv::Vec3b(9, 9, 9)) << "the ground";
+  efx::CellSettings filled;
+  filled.inpaint = true;
+  layer.fill_mask(src, out, cells, filled);
+  EXPECT_NE(pixels(out).at<cv::Vec3b>(0, 0), cv::Vec3b(9, 9, 9));
+  EXPECT_THROW(layer.colorMap(src, out, "nothing"), efx::Error);
+}
+
+}  // namespace
