@@ -17,15 +17,15 @@ struct Segmentation {
 // through them, or the traced outline itself, lightly smoothed.
 enum class CurveKind { polygon = 0, bezier = 1, traced = 2 };
 
-// The settings of the contour-circle drawings.
+// The settings of the contour-circle drawings. Their lengths are pixels of the working size, as
+// the segmentation's are, so that a look holds at any size of photo.
 struct ContourCircles {
-  double min_height = 5, max_height = 300;  // regions whose box is within these, picture pixels,
-  double min_width = 5, max_width = 300;    // get circles; others keep their flat colour
-  double min_distance = 0;                  // least gap between two circles, pixels (0..50)
-  double max_distance = 18;  // the circles' largest radius grows to at most this many pixels
-                             // inside a region's border (1..200)
+  double min_height = 5, max_height = 300;  // regions whose box is within these get circles;
+  double min_width = 5, max_width = 300;    // the others keep their flat colour
+  double min_distance = 0;   // least gap between two circles, and to a region's border (0..50)
+  double max_distance = 18;  // the largest radius a circle may have (1..200)
   double max_overlap = 0.7;  // 0..1: how far a circle may reach over its neighbours
-  double dilate_tile = 6;    // pixels by which the texture's mask is widened in each circle
+  double dilate_tile = 6;    // widening of the texture's mask, in pixels of a 128-pixel texture
   double max_depth = 100;    // most circles in one region (1..1000)
   Segmentation segmentation;
   double border_poly = 4;        // tolerance of the regions' borders, pixels (0..20)

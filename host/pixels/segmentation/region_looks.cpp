@@ -230,8 +230,10 @@ cv::Mat region_circles(const cv::Mat& src, const cv::Mat& base, const cv::Mat& t
   const float overlap = float(std::clamp(s.max_overlap, 0.0, 1.0));
   const int depth = int(std::clamp(s.max_depth, 1.0, 1000.0));
   for (std::size_t l = 0; l < candidates.size(); ++l) {
+    // The limits are working pixels, as the segmentation's are, so that a look holds at any
+    // size of photo.
     const cv::Rect box = regions.box[l];
-    const double w = box.width * regions.scale, h = box.height * regions.scale;
+    const double w = box.width, h = box.height;
     if (w < s.min_width || w > s.max_width || h < s.min_height || h > s.max_height) {
       continue;
     }
@@ -241,13 +243,13 @@ cv::Mat region_circles(const cv::Mat& src, const cv::Mat& base, const cv::Mat& t
     std::vector<Circle> own;
     float first = 0;
     for (const auto& [d, p] : list) {
-      const float r = std::min(d * scale - gap, most);
+      const float r = std::min(d - gap, most) * scale;
       if (r < 1 || (first > 0 && r < first * float(std::clamp(s.min_tile_size, 0.0, 1.0)))) {
         break;
       }
       const cv::Point2f at((float(p.x) + 0.5f) * scale - 0.5f, (float(p.y) + 0.5f) * scale - 0.5f);
       const bool free = std::all_of(own.begin(), own.end(), [&](const Circle& c) {
-        return cv::norm(c.at - at) >= double((c.r + r) * (1 - overlap) + gap);
+        return cv::norm(c.at - at) >= double((c.r + r) * (1 - overlap) + gap * scale);
       });
       if (!free) {
         continue;
@@ -263,7 +265,8 @@ cv::Mat region_circles(const cv::Mat& src, const cv::Mat& base, const cv::Mat& t
   // Each circle: the texture through its mask, scaled to the circle, tinted by the region.
   const cv::Mat tex = as_kind(texture, 3, CV_32F) / unit_of(texture);
   cv::Mat tmask = as_kind(mask, 1, CV_32F) / unit_of(mask);
-  const int widen = int(std::lround(std::clamp(s.dilate_tile, 0.0, 50.0)));
+  // The mask is widened at the texture's own size, in proportion to a working pixel.
+  const int widen = int(std::lround(std::clamp(s.dilate_tile, 0.0, 50.0) * tmask.cols / 128.0));
   if (widen > 0) {
     cv::dilate(
         tmask, tmask,

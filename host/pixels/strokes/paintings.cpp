@@ -248,7 +248,8 @@ cv::Mat pen_hairs(const cv::Mat& src, const efx::HairSettings& settings) {
   const float reach = std::clamp(float(settings.max_end), 2.0f, 400.0f) / 2;
   const int gap = std::max(0, int(settings.max_gap));
   const float fill = std::clamp(float(settings.max_fill), 0.0f, 1.0f);
-  const float width = std::max(1.0f, longer_side(src) / 700);
+  // Hairs are fine beside their spacing, so that even close hairs stay lines.
+  const float width = std::clamp(spacing * 0.2f, 0.8f, 2.5f);
   // What makes a hair grow: an edge, or a dark tone.
   const auto drive = [&](cv::Point2f p) {
     const int x = std::clamp(int(p.x), 0, src.cols - 1), y = std::clamp(int(p.y), 0, src.rows - 1);
@@ -323,9 +324,9 @@ void hatching(const cv::Mat& src, cv::Mat& paper, const cv::Mat& tip, double thr
   const Flow flow = edge_tangent_flow(src);
   const cv::Mat ink = brush_from_picture(tip);
   const float level = std::clamp(float(threshold), 0.0f, 255.0f);
-  const float width = std::max(3.0f, longer_side(src) / 110);
+  const float width = std::max(3.0f, longer_side(src) / 170);
   const float spacing = width * 50 / std::clamp(float(density), 1.0f, 50.0f);
-  const float length = width * 7;
+  const float length = width * 6;
   cv::Mat canvas;
   as_kind(paper, 1, CV_32F).convertTo(canvas, CV_32F, 255.0 / unit_of(paper));
   std::vector<Stroke> strokes;
@@ -349,8 +350,8 @@ void hatching(const cv::Mat& src, cv::Mat& paper, const cv::Mat& tip, double thr
                             (hash01(hx, hy, salt + 3) - 0.5f) * 0.3f;
         const cv::Point2f d(std::cos(angle) * length / 2, std::sin(angle) * length / 2);
         // Darker tones get darker ink.
-        const float tone = std::clamp(255 - darkness * 1.1f, 0.0f, 200.0f);
-        strokes.push_back({{at - d, at + d}, width, cv::Vec3f(tone, tone, tone), 0.8f, &ink});
+        const float tone = std::clamp(255 - darkness * 0.9f, 30.0f, 200.0f);
+        strokes.push_back({{at - d, at + d}, width, cv::Vec3f(tone, tone, tone), 0.65f, &ink});
       }
     }
   }
