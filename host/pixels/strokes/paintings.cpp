@@ -181,7 +181,8 @@ void sprite_strokes(const cv::Mat& src, cv::Mat& canvas, const std::array<cv::Ma
                      paint.layers.end());
   const cv::Mat f = float_colour(src);
   cv::Mat painted = float_colour(canvas);
-  paint_strokes(f, painted, edge_tangent_flow(src), paint);
+  // The paper is part of the picture: where it already matches the photo well enough, it shows.
+  paint_strokes(f, painted, edge_tangent_flow(src), paint, false);
   canvas = to_8bit(painted);
 }
 
