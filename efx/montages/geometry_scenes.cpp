@@ -1,6 +1,7 @@
 // Window montages on square scenes of geometry and walls: a window projected onto the eight tiles
-// of a geometric picture and lighting the rest of it, and a window projected onto six surfaces of
-// a wall, five of them cut by the scene's masks.
+// of a geometric picture and lighting the rest of it, a window stretched over a relief of facets
+// and bent by it, and a window projected onto six surfaces of a wall, five of them cut by the
+// scene's masks.
 #include "efx/frame/standard_frame.hpp"
 #include "efx/frame/window_montage.hpp"
 #include "efx/montages/window_montages.hpp"
@@ -52,6 +53,46 @@ void circular_geometry(Run& run) {
   });
 }
 
+void geometric(Run& run) {
+  frame_loop(run, [&] {
+    ImageLayer& layer = run.layer;
+    Scope phase(layer, 0.10);
+    phase.next(0.10);
+    WindowMontage montage(run, kGeometric);
+    montage.load();
+    phase.next(0.1);
+    Image window = montage.cut_window();
+    phase.next(0.5);
+    const Canvas& canvas = montage.canvas();
+    Image picture = montage.black();
+    layer.resize(window, picture, canvas.size);
+    window.reset();
+    // The scene's own relief, grey and softened, bends the picture.
+    const Handle scene = montage.scene();
+    {
+      Image relief = run.clone(scene);
+      layer.convert_rgb_to_bw(relief, relief);
+      layer.blur(relief, relief, kGeometricMapBlur.at(montage.preset()));
+      const Image straight = run.clone(picture);
+      const double amount = run.number("intensity") * kGeometricDisplacement;
+      layer.displacement(straight, relief, picture, amount * canvas.constant_width,
+                         amount * canvas.constant_height);
+    }
+    phase.next(0.1);
+    montage.double_blend(picture, BlendMode::Overlay);
+    layer.blend(montage.scene("backgroundImgMask2"), picture, picture, BlendMode::Overlay);
+    // The coloured texture where the scene's mask is white.
+    {
+      Image texture = montage.black();
+      layer.fill(texture, run.colour("b0", "g0", "r0"));
+      layer.blend(texture, montage.scene("backgroundImgMask3"), texture, BlendMode::GrainMerge);
+      layer.blend_mask(picture, texture, montage.scene("backgroundImgMask"), picture);
+    }
+    phase.next(0.1);
+    montage.store(picture);
+  });
+}
+
 void wall_intervention(Run& run) {
   frame_loop(run, [&] {
     ImageLayer& layer = run.layer;
@@ -84,6 +125,7 @@ void wall_intervention(Run& run) {
 
 void add_geometry_montages(EffectTable& table) {
   table.add("circular_geometry", circular_geometry);
+  table.add("geometric", geometric);
   table.add("wall_intervention", wall_intervention);
 }
 

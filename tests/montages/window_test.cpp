@@ -60,8 +60,8 @@ std::unique_ptr<host::Runner> plain_scene(cv::Size canvas, const cv::Mat& photo,
   runner->params().set("zoom", 1.0);
   runner->params().set("centerh", 0.0);
   runner->params().set("centerv", 0.0);
-  for (const char* channel : {"b0", "g0", "r0"}) {
-    runner->params().set(channel, 0.0);
+  for (const char* name : {"b0", "g0", "r0", "intensity"}) {
+    runner->params().set(name, 0.0);
   }
   return runner;
 }
@@ -128,6 +128,7 @@ TEST(WindowMontages, TheWindowPansTheStatedWay) {
       {"tvs", &kTvs, kTvsScreens[0], 128, -1},
       {"wall_frame", &kWallFrame, {{0, 0}, {1920, 0}, {0, 1920}, {1920, 1920}}, 255, +1},
       {"circular_geometry", &kCircularGeometry, kCircularGeometryTiles[3], 255, -1},
+      {"geometric", &kGeometric, {{0, 0}, {1920, 0}, {0, 1920}, {1920, 1920}}, 128, -1},
   };
   for (const auto& c : cases) {
     double centre_blue[2];
@@ -280,6 +281,7 @@ const CanvasCase kCanvasCases[] = {
     {"pieces", &kPieces.canvas},
     {"circular_geometry", &kCircularGeometry.canvas},
     {"wall_intervention", &kWallIntervention.canvas},
+    {"geometric", &kGeometric.canvas},
     {"newspaper", &kNewspaper.canvas},
     {"chalkboard", &kChalkboard.canvas},
     {"sketch_page", &kSketchPage.canvas},
