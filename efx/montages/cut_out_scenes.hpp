@@ -247,6 +247,15 @@ inline constexpr CutOutScene kNeonFrame{
 inline constexpr PerPreset<double> kNeonFeather{7, 5, 3, 3};
 
 // Money.
+inline constexpr PerPreset<Size> kDollarCanvas{{2914, 1920}, {1554, 1024}, {1062, 700}, {531, 350}};
+inline constexpr CutOutScene kDollar{
+    .canvas = kDollarCanvas,
+    .unmasked = Unmasked::non_black,
+    .margin = {0, 0, 0, 0},
+    .base = hd_box(kDollarCanvas, 1900),
+    .anchor = {{1380, 1900}, {736, 1013}, {502, 693}, {251, 346}},
+    .anchor_kind = AnchorKind::bottom,
+};
 inline constexpr CutOutScene kCoin{
     .canvas = kSquare,
     .margin = {0, 0, 0, 0},

@@ -1,4 +1,5 @@
-// Money: the person embossed, lit as a relief and pressed into a coin.
+// Money: the person engraved on a banknote, or embossed, lit as a relief and pressed into a
+// coin.
 #include "efx/frame/standard_frame.hpp"
 #include "efx/montages/cut_out_groups.hpp"
 #include "efx/montages/cut_out_scenes.hpp"
@@ -8,6 +9,50 @@ namespace efx {
 namespace {
 
 using namespace scenes;
+
+// The placed canvas as a grey engraving on tinted paper: cartoon cels and an engraved line
+// pattern, each multiplied by the grey picture.
+void engraving(Run& run, Image& c, Size canvas) {
+  ImageLayer& layer = run.layer;
+  layer.convert_rgb_to_bw(c, c);
+  layer.convert_bw_to_rgb(c, c);
+  const Image grey = run.clone(c);
+  layer.cartoonize(c, c, 20, 10);
+  layer.blend(grey, c, c, BlendMode::Multiply);
+  {
+    const Image source = run.clone(c);
+    layer.color_stomp(source, c, Colour::grey(128), 12, 5, 30, 25);
+  }
+  layer.blend(grey, c, c, BlendMode::Multiply);
+  Image paper = run.create(canvas);
+  layer.fill(paper, Colour::bgr(225, 244, 243));
+  layer.blend(c, paper, c, BlendMode::Multiply);
+}
+
+void dollar(Run& run) {
+  frame_loop(run, [&] {
+    ImageLayer& layer = run.layer;
+    Scope step(layer, 0.10);
+    step.next(0.10);
+    CutOut montage(run, kDollar);
+    montage.load();
+    montage.crop();
+    if (montage.masked()) {
+      step.next(0.10);
+    }
+    montage.fit_mask();
+    layer.brightness_contrast(montage.photo(), run.number("contrast"), run.number("brightness"));
+    montage.place();
+    // At canvas size, whatever the photo's size; outside the person the scene replaces it.
+    engraving(run, montage.picture(), montage.canvas().size);
+    const Handle note = montage.scene();
+    montage.invert_alpha();
+    montage.person_composite(note);
+    montage.scene_in_front(note, montage.scene("backgroundImgMask"));
+    Scope store(layer, 0.10);
+    montage.store();
+  });
+}
 
 // The grey person embossed, with the lit relief of a blurred copy differenced in, screened
 // with itself and kept at least as light as the emboss.
@@ -62,6 +107,7 @@ void coin(Run& run) {
 }  // namespace
 
 void add_money_montages(EffectTable& table) {
+  table.add("dollar", dollar);
   table.add("coin", coin);
 }
 

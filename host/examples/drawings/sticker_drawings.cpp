@@ -1,5 +1,6 @@
 // A greeting card on a table, an underwater scene with weed in front, a neon frame on a dark
 // wall, and a gold coin on velvet.
+#include <cmath>
 #include <opencv2/imgproc.hpp>
 
 #include "efx/montages/cut_out_scenes.hpp"
@@ -103,6 +104,51 @@ cv::Mat neon_mask(const DrawContext& context) {
   return mask;
 }
 
+// The banknote: green paper with a border of guilloche waves and an oval window, the person
+// standing on its bottom edge.
+struct Note {
+  cv::Size size;
+  cv::Point centre;
+  cv::Size axes;
+};
+
+Note note_of(const DrawContext& context) {
+  const cv::Size size = kit::pixels(kDollar.canvas.at(context.preset));
+  const cv::Point feet = kit::pixel(kDollar.anchor.at(context.preset));
+  return {size, {feet.x, size.height / 2}, {size.width * 22 / 100, size.height * 42 / 100}};
+}
+
+cv::Mat banknote(const DrawContext& context) {
+  const Note n = note_of(context);
+  cv::Mat scene = kit::paper(n.size, cv::Scalar(170, 200, 175), 0);
+  const int thick = std::max(1, n.size.width / 900);
+  for (int k = 0; k < 24; ++k) {
+    std::vector<cv::Point> wave;
+    for (int x = 0; x <= n.size.width; x += std::max(2, n.size.width / 300)) {
+      const double y =
+          n.size.height * (0.5 + 0.47 * std::sin(x * 0.012 * 1920 / n.size.height + k * 0.26));
+      wave.emplace_back(x, static_cast<int>(y));
+    }
+    cv::polylines(scene, wave, false, cv::Scalar(90, 130, 100), thick, cv::LINE_AA);
+  }
+  const int border = n.size.height / 14;
+  cv::rectangle(scene,
+                cv::Rect(border, border, n.size.width - 2 * border, n.size.height - 2 * border),
+                cv::Scalar(60, 90, 70), std::max(2, border / 6));
+  cv::ellipse(scene, n.centre, n.axes, 0, 0, 360, cv::Scalar(210, 230, 215), -1, cv::LINE_AA);
+  cv::ellipse(scene, n.centre, n.axes, 0, 0, 360, cv::Scalar(50, 80, 60), std::max(2, border / 4),
+              cv::LINE_AA);
+  return scene;
+}
+
+cv::Mat banknote_mask(const DrawContext& context) {
+  const Note n = note_of(context);
+  cv::Mat mask = kit::front(n.size);
+  cv::ellipse(mask, n.centre, n.axes - cv::Size(2, 2), 0, 0, 360, cv::Scalar::all(0), -1,
+              cv::LINE_AA);
+  return mask;
+}
+
 // The coin: a gold disc with a rim, the person pressed into its middle.
 struct Coin {
   cv::Size size;
@@ -142,6 +188,8 @@ void add_sticker_drawings(Drawings& drawings) {
   drawings.add("underwater_mask", underwater_mask);
   drawings.add("neon", neon);
   drawings.add("neon_mask", neon_mask);
+  drawings.add("banknote", banknote);
+  drawings.add("banknote_mask", banknote_mask);
   drawings.add("coin", coin);
   drawings.add("coin_mask", coin_mask);
 }
