@@ -1,5 +1,6 @@
 // Morphology and line filters: erosion and dilation, straight lines found in the photo, and an
 // 8-bit game look of blocks recoloured region by region.
+#include "efx/frame/asset.hpp"
 #include "efx/frame/standard_frame.hpp"
 #include "efx/frame/table.hpp"
 
@@ -9,6 +10,73 @@ namespace {
 
 Tool erosion_shape(const Run& run) {
   return static_cast<Tool>(run.choice("erosion_shape", {"Square", "Cross", "Circle"}));
+}
+
+// The smoothing of the edge picture, in place: anisotropic passes, the range stretched, and
+// the values folded about `negativeness` (0 keeps, 255 inverts).
+void _erode(Run& run, Handle img, double negativeness) {
+  ImageLayer& layer = run.layer;
+  layer.convert_to_float(img, img, 1);
+  const int passes = whole_count(run.number("iter"));
+  for (int pass = 0; pass < passes; ++pass) {
+    Scope one(layer, 1.0 / passes);
+    layer.anisotropic_smooth(img, img, 3, 1, 2);
+  }
+  layer.convert_to_char(img, img, 1);
+  layer.normalize_char(img, img);
+  layer.absdiff(img, negativeness, img);
+}
+
+// The inner edges of the photo (the photo less its erosion), equalised, then smoothed; the
+// edges are found on the whole photo, and only the smoothing runs tile by tile.
+void erode(Run& run) {
+  const double size = run.number("erosion_size");
+  const double negativeness = run.number("negativeness");
+  frame_loop(run, [&] {
+    ImageLayer& layer = run.layer;
+    { Scope empty(layer, 0.10); }
+    Scope phase(layer, 0.80);
+    Asset photo = load_asset(run, "userPhotoSrc");
+    const Size photo_size = run.size_of(photo.loaded);
+    Image edges = run.create(photo_size);
+    layer.erosion(photo.loaded, edges, Tool::circle, size);
+    layer.subtract(photo.loaded, edges, edges);
+    layer.equalize(edges, edges);
+    Image result;
+    if (is_tiled(run)) {
+      result = run.create(photo_size);
+      split_fun(
+          run, [&](Handle tile, Handle) { _erode(run, tile, negativeness); }, edges, photo_size,
+          TileOutput{}, result, grid_of(run));
+    } else {
+      _erode(run, edges, negativeness);
+      result = std::move(edges);
+    }
+    phase.next(0.10);
+    save_asset(run, photo.loaded, result);
+  });
+}
+
+// The edge strength of the eroded photo, adjusted, under the blurred photo.
+void shape_paint(Run& run) {
+  const Tool shape = erosion_shape(run);
+  const double size = run.number("erosion_size");
+  const double scale = run.number("grad_norm_size");
+  const double contrast = run.number("contrast");
+  const double brightness = run.number("brightness");
+  const double blur = run.number("blur_intensity");
+  const BlendMode mode = run.blend();
+  three_phase_frame(run, [&](Handle source, Handle result) {
+    ImageLayer& layer = run.layer;
+    layer.erosion(source, result, shape, size);
+    layer.gradient_norm(result, result, 0, scale);
+    layer.convert_to_char(result, result, 1);
+    layer.convert_bw_to_rgb(result, result);
+    Image photo_layer = run.clone(source);
+    layer.brightness_contrast(result, contrast, brightness);
+    layer.blur(photo_layer, photo_layer, blur);
+    layer.blend(photo_layer, result, result, mode);
+  });
 }
 
 void erode_dilate(Run& run) {
@@ -66,6 +134,8 @@ void old8bits(Run& run) {
 }  // namespace
 
 void add_morphology_effects(EffectTable& table) {
+  table.add("erode", erode);
+  table.add("shape_paint", shape_paint);
   table.add("erode_dilate", erode_dilate);
   table.add("houghsketch", houghsketch);
   table.add("old8bits", old8bits);

@@ -29,6 +29,18 @@ void etching(Run& run) {
       run, [&](Handle source, Handle result) { _etching(run, source, result, lines, mode); });
 }
 
+void etching_watercolor(Run& run) {
+  const double intensity = run.number("intensity");
+  const StompLines lines = stomp_lines(run);
+  const BlendMode mode = run.blend();
+  three_phase_frame(run, [&](Handle source, Handle result) {
+    Image washed = run.clone(source);
+    newbilateral(run, result, washed, intensity, 2);
+    _etching(run, washed, result, lines, mode);
+    run.layer.brightness_contrast(result, 1.1, -10);
+  });
+}
+
 void negative(Run& run) {
   const double thresh = run.number("thresh");
   three_phase_frame(
@@ -94,6 +106,29 @@ void topographic(Run& run) {
   });
 }
 
+void monochrome(Run& run) {
+  const double thresh = run.number("thresh");
+  const bool dithered = run.is_set("dither_algo") && run.layer.provides(Optional::dither_atkinson);
+  const std::string algo = dithered ? run.text("dither_algo") : "";
+  const double contrast = dithered ? run.number("contrast") : 1;
+  const double brightness = dithered ? run.number("brightness") : 0;
+  three_phase_frame(run, [&](Handle, Handle result) {
+    ImageLayer& layer = run.layer;
+    layer.convert_rgb_to_bw(result, result);
+    if (dithered) {
+      layer.brightness_contrast(result, contrast, brightness);
+    }
+    if (algo == "atkinson") {
+      layer.dither_atkinson(result, result, thresh);
+    } else if (algo == "floyd") {
+      layer.dither(result, result, thresh);
+    } else {
+      layer.threshold(result, result, 0, thresh);
+    }
+    layer.convert_bw_to_rgb(result, result);
+  });
+}
+
 void whitebalance(Run& run) {
   const double size = run.number("size");
   three_phase_frame(run, [&](Handle source, Handle result) {
@@ -143,12 +178,14 @@ void rodilius(Run& run) {
 
 void add_print_effects(EffectTable& table) {
   table.add("etching", etching);
+  table.add("etching_watercolor", etching_watercolor);
   table.add("negative", negative);
   table.add("newsprint", newsprint);
   table.add("matrixprinter", matrixprinter);
   table.add("light_relief", light_relief);
   table.add("sketch_bw", sketch_bw);
   table.add("topographic", topographic);
+  table.add("monochrome", monochrome);
   table.add("whitebalance", whitebalance);
   table.add("bilateral", bilateral);
   table.add("color_stomp", color_stomp);

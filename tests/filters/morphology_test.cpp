@@ -42,6 +42,16 @@ TEST(MorphologyEffects, OldBitsNeedBlocksLeft) {
   }
 }
 
+TEST(MorphologyEffects, ErodeNegativenessInverts) {
+  const cv::Mat photo = efx_test::photo({40, 30});
+  const cv::Mat plain = run_with("erode", photo, {{"negativeness", 0.0}}).stored.at(0);
+  const cv::Mat inverse = run_with("erode", photo, {{"negativeness", 255.0}}).stored.at(0);
+  cv::Mat expected;
+  cv::subtract(cv::Scalar::all(255), plain, expected);
+  EXPECT_EQ(efx_test::max_difference(inverse, expected), 0);
+  EXPECT_GT(efx_test::max_difference(plain, photo), 20);
+}
+
 TEST(Compositing, SubtractSaturatesAtZero) {
   efx_test::OnHost host;
   const efx::Handle a = host.put(cv::Mat(2, 2, CV_8UC3, cv::Scalar(100, 50, 10)));

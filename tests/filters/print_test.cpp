@@ -58,3 +58,37 @@ TEST(PrintEffects, WhiteBalanceSizeCountsDown) {
 }
 
 }  // namespace
+
+namespace {
+
+// A layer without the optional dithering.
+class OlderLayer : public host::Layer {
+ public:
+  bool provides(efx::Optional) const override { return false; }
+};
+
+TEST(PrintEffects, MonochromeAdjustsOnlyBeforeDithering) {
+  const cv::Mat photo(6, 6, CV_8UC3, cv::Scalar::all(100));
+  const struct {
+    bool newer;
+    std::string algo;
+    int expected;
+  } cases[] = {
+      {true, "plain", 255},  // brightened to 140 first, above 128
+      {false, "floyd", 0},   // an older layer thresholds the photo as it is
+      {false, "atkinson", 0},
+  };
+  for (const auto& c : cases) {
+    host::Runner runner = c.newer ? host::Runner() : host::Runner(std::make_unique<OlderLayer>());
+    runner.set_slot("userPhotoSrc", photo);
+    efx_test::apply_example(runner, *host::Examples::built_in().find("monochrome"), photo.size());
+    runner.params().set("dither_algo", c.algo);
+    runner.params().set("thresh", 128.0);
+    runner.params().set("contrast", 1.0);
+    runner.params().set("brightness", 40.0);
+    const auto outcome = efx_test::run(runner, "monochrome");
+    EXPECT_EQ(outcome.stored.at(0).at<cv::Vec3b>(3, 3)[0], c.expected) << c.algo;
+  }
+}
+
+}  // namespace
