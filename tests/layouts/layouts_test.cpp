@@ -450,4 +450,45 @@ TEST(Pixelate, BlocksTakeTheirMeanColour) {
   EXPECT_EQ(out.at<cv::Vec3b>(5, 25), cv::Vec3b(110, 120, 130));
 }
 
+TEST(PersonMask, OutsideThePersonThePhotoComesBack) {
+  const cv::Size size(41, 31);
+  const cv::Mat photo = marked(size);
+  const struct {
+    const char* effect;
+    Settings settings;
+  } cases[] = {
+      {"tile228", {}},         {"warp", {}},           {"tiledrotation", {}},
+      {"mirror", {}},          {"split_tones", {}},    {"gradient_tiles", {}},
+      {"pixelate_texture", {}}, {"pixelate", {}},      {"colormap", {}},
+      {"oldphoto", {}},        {"combo1548", {}},      {"rotated_tiles", {{"angle", 0.0}, {"size", 1.0}}},
+      {"combo1739", {}},  // a picture of the photo's width squared: only a square photo lines up
+  };
+  for (const auto& c : cases) {
+    const bool square_only = std::string(c.effect) == "combo1739";
+    const cv::Mat input = square_only ? marked({31, 31}) : photo;
+    host::Runner runner;
+    runner.set_slot("userPhotoSrc", input);
+    efx_test::apply_example(runner, *host::Examples::built_in().find(c.effect), input.size());
+    for (const auto& [name, value] : c.settings) {
+      runner.params().set(name, value);
+    }
+    runner.set_slot("userPhotoMask", efx_test::person_mask(input.size()));
+    runner.params().set("userPhotoHasMask", 1.0);
+    const std::vector<cv::Mat> stored = efx_test::run(runner, c.effect).stored;
+    ASSERT_EQ(stored.size(), 1u) << c.effect;
+    ASSERT_EQ(stored[0].size(), input.size()) << c.effect;
+    EXPECT_LE(efx_test::max_difference(stored[0](cv::Rect(0, 0, 4, 4)), input(cv::Rect(0, 0, 4, 4))),
+              1)
+        << c.effect;
+  }
+  // A turned grid has another size than the mask: no mask step, and no failure.
+  host::Runner runner;
+  runner.set_slot("userPhotoSrc", photo);
+  efx_test::apply_example(runner, *host::Examples::built_in().find("rotated_tiles"), size);
+  runner.set_slot("userPhotoMask", efx_test::person_mask(size));
+  runner.params().set("userPhotoHasMask", 1.0);
+  runner.params().set("angle", 30.0);
+  EXPECT_EQ(efx_test::run(runner, "rotated_tiles").stored.size(), 1u);
+}
+
 }  // namespace
