@@ -15,7 +15,7 @@ void CvDiffusion::shock_filter(Handle src, Handle dst, double rho, double sigma,
   settings.sigma = std::clamp(finite(sigma, "a shock sigma"), 0.0, 50.0);
   settings.amount = finite(amount, "a shock amount");
   settings.iterations =
-      std::clamp(static_cast<int>(finite(iterations, "a number of iterations")), 0, 500);
+      static_cast<int>(std::clamp(finite(iterations, "a number of iterations"), 0.0, 500.0));
   put(dst, pixels::shock(read(src), settings));
 }
 

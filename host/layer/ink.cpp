@@ -20,7 +20,8 @@ efx::XDoG checked(const efx::XDoG& s) {
 }
 
 int passes_of(double count, int most) {
-  return std::clamp(static_cast<int>(finite(count, "a number of iterations")), 1, most);
+  return static_cast<int>(
+      std::clamp(finite(count, "a number of iterations"), 1.0, static_cast<double>(most)));
 }
 
 }  // namespace
