@@ -11,6 +11,12 @@ namespace efx {
 
 namespace {
 
+// A number as the host wrote it: whole numbers without decimals.
+std::string shown(double v) {
+  return v == std::floor(v) && std::abs(v) < 1e15 ? std::to_string(static_cast<long long>(v))
+                                                  : std::to_string(v);
+}
+
 // The grid of `split_grid` x `split_grid` tiles laid on a photo, neighbours sharing `overlap`.
 struct TileGrid {
   int g = 2;
@@ -28,7 +34,7 @@ struct TileGrid {
 TileGrid grid_for(Run& run, Size photo) {
   const double grid = run.number("split_grid");
   if (grid < 2 || grid > 64) {
-    throw Error("'split_grid' is " + std::to_string(grid) + ": a grid has 2 to 64 tiles a side");
+    throw Error("'split_grid' is " + shown(grid) + ": a grid has 2 to 64 tiles a side");
   }
   TileGrid tiles;
   tiles.g = whole_count(grid);
@@ -40,7 +46,7 @@ TileGrid grid_for(Run& run, Size photo) {
                 std::to_string(tiles.g));
   }
   if (tiles.o < 0 || tiles.o > tiles.base.w || tiles.o > tiles.base.h) {
-    throw Error("'split_overlap' of " + std::to_string(tiles.o) +
+    throw Error("'split_overlap' of " + shown(tiles.o) +
                 " pixels must lie between 0 and the tile size");
   }
   return tiles;
@@ -66,9 +72,8 @@ void split(Run& run) {
   const double i = run.number("i");
   const double j = run.number("j");
   if (i < 0 || j < 0 || i >= tiles.g || j >= tiles.g || i != std::floor(i) || j != std::floor(j)) {
-    throw Error("tile (" + std::to_string(i) + ", " + std::to_string(j) +
-                ") is outside the grid of " + std::to_string(tiles.g) + " x " +
-                std::to_string(tiles.g));
+    throw Error("tile (" + shown(i) + ", " + shown(j) + ") is outside the grid of " +
+                std::to_string(tiles.g) + " x " + std::to_string(tiles.g));
   }
   const Rect area = tiles.tile(static_cast<int>(i), static_cast<int>(j));
   Image tile = run.create({area.w, area.h});

@@ -32,6 +32,7 @@ void smooth_channel(const cv::Mat& in, cv::Mat& out, double ss, double sr, doubl
       weight[at(gx, gy, r)] += 1;
     }
   }
+  // The grid blurred along x, y and value in turn, cell by cell of each line.
   const std::size_t strides[3] = {static_cast<std::size_t>(gr), static_cast<std::size_t>(gw) * gr,
                                   1};
   const int extents[3] = {gw, gh, gr};
@@ -40,23 +41,29 @@ void smooth_channel(const cv::Mat& in, cv::Mat& out, double ss, double sr, doubl
   for (int axis = 0; axis < 3; ++axis) {
     const std::size_t s = strides[axis];
     const int n = extents[axis];
-    for (std::size_t i = 0; i < value.size(); ++i) {
-      const int pos = static_cast<int>((i / s) % static_cast<std::size_t>(n));
-      float v = 6 * value[i];
-      float w = 6 * weight[i];
-      for (int k = 1; k <= 2; ++k) {
-        const float c = k == 1 ? 4.0f : 1.0f;
-        if (pos - k >= 0) {
-          v += c * value[i - k * s];
-          w += c * weight[i - k * s];
-        }
-        if (pos + k < n) {
-          v += c * value[i + k * s];
-          w += c * weight[i + k * s];
+    const std::size_t block = s * static_cast<std::size_t>(n);
+    for (std::size_t start = 0; start < value.size(); start += block) {
+      for (std::size_t offset = 0; offset < s; ++offset) {
+        const std::size_t base = start + offset;
+        for (int pos = 0; pos < n; ++pos) {
+          const std::size_t i = base + static_cast<std::size_t>(pos) * s;
+          float v = 6 * value[i];
+          float w = 6 * weight[i];
+          for (int k = 1; k <= 2; ++k) {
+            const float c = k == 1 ? 4.0f : 1.0f;
+            if (pos - k >= 0) {
+              v += c * value[i - k * s];
+              w += c * weight[i - k * s];
+            }
+            if (pos + k < n) {
+              v += c * value[i + k * s];
+              w += c * weight[i + k * s];
+            }
+          }
+          scratch_v[i] = v;
+          scratch_w[i] = w;
         }
       }
-      scratch_v[i] = v;
-      scratch_w[i] = w;
     }
     value.swap(scratch_v);
     weight.swap(scratch_w);
@@ -100,13 +107,12 @@ cv::Mat bilateral_grid(const cv::Mat& src, double sigma_s, double sigma_r) {
   cv::split(f, channels);
   const double ss = std::clamp(sigma_s, 1.0, 1000.0);
   const double sr = std::clamp(sigma_r, 0.5, 255.0);
-  cv::parallel_for_(cv::Range(0, static_cast<int>(channels.size())), [&](const cv::Range& range) {
-    for (int c = range.start; c < range.end; ++c) {
-      cv::Mat out(channels[c].size(), CV_32F);
-      smooth_channel(channels[c], out, ss, sr, 255.0);
-      channels[c] = out;
-    }
-  });
+  // One channel after the other: the reading back runs on all cores.
+  for (cv::Mat& channel : channels) {
+    cv::Mat out(channel.size(), CV_32F);
+    smooth_channel(channel, out, ss, sr, 255.0);
+    channel = out;
+  }
   cv::merge(channels, f);
   cv::Mat result;
   f.convertTo(result, src.type(), unit / 255.0);

@@ -19,17 +19,26 @@ inline float cubic(float a, float b, float c, float d) {
   return (-a + 9 * b + 9 * c - d) / 16;
 }
 
-// Picks along the line with the smaller gradient at an edge, else mixes both by weight.
-inline float directional(float g1, float g2, float p1, float p2, float k) {
+// The weights of the two interpolations: along the line with the smaller gradient at an edge,
+// else a mix by 1 / (1 + G^k).
+struct Mix {
+  float w1, w2;
+};
+
+inline float power(float g, float k) {
+  return k == 5 ? g * g * g * g * g : std::pow(g, k);
+}
+
+inline Mix directional(float g1, float g2, float k) {
   if ((1 + g1) / (1 + g2) > kEdge) {
-    return p2;
+    return {0, 1};
   }
   if ((1 + g2) / (1 + g1) > kEdge) {
-    return p1;
+    return {1, 0};
   }
-  const float w1 = 1 / (1 + std::pow(g1, k));
-  const float w2 = 1 / (1 + std::pow(g2, k));
-  return (w1 * p1 + w2 * p2) / (w1 + w2);
+  const float w1 = 1 / (1 + power(g1, k));
+  const float w2 = 1 / (1 + power(g2, k));
+  return {w1 / (w1 + w2), w2 / (w1 + w2)};
 }
 
 // The enlarged picture `hr` (float, C channels, of twice the padded size) holds the source at
@@ -95,13 +104,14 @@ void fill(cv::Mat& hr, cv::Mat& lum, bool diagonal, float k) {
         const float* b2 = at(-d2r, -d2c);
         const float* c2 = at(d2r, d2c);
         const float* e2 = at(3 * d2r, 3 * d2c);
+        const Mix mix = directional(g1, g2, k);
         for (int ch = 0; ch < C; ++ch) {
-          out[ch] = directional(g1, g2, cubic(a1[ch], b1[ch], c1[ch], e1[ch]),
-                                cubic(a2[ch], b2[ch], c2[ch], e2[ch]), k);
+          out[ch] = mix.w1 * cubic(a1[ch], b1[ch], c1[ch], e1[ch]) +
+                    mix.w2 * cubic(a2[ch], b2[ch], c2[ch], e2[ch]);
         }
-        lum.at<float>(r, c) = directional(
-            g1, g2, cubic(L(-3 * d1r, -3 * d1c), L(-d1r, -d1c), L(d1r, d1c), L(3 * d1r, 3 * d1c)),
-            cubic(L(-3 * d2r, -3 * d2c), L(-d2r, -d2c), L(d2r, d2c), L(3 * d2r, 3 * d2c)), k);
+        lum.at<float>(r, c) =
+            mix.w1 * cubic(L(-3 * d1r, -3 * d1c), L(-d1r, -d1c), L(d1r, d1c), L(3 * d1r, 3 * d1c)) +
+            mix.w2 * cubic(L(-3 * d2r, -3 * d2c), L(-d2r, -d2c), L(d2r, d2c), L(3 * d2r, 3 * d2c));
       }
     }
   });
@@ -111,19 +121,23 @@ template <int C>
 cv::Mat enlarge(const cv::Mat& f, float k) {
   cv::Mat padded;
   cv::copyMakeBorder(f, padded, kPad, kPad, kPad, kPad, cv::BORDER_REFLECT101);
-  cv::Mat hr = cv::Mat::zeros(padded.rows * 2, padded.cols * 2, f.type());
-  cv::Mat grey = as_kind(padded, 1, CV_32F);
-  cv::Mat lum = cv::Mat::zeros(hr.size(), CV_32F);
-  for (int y = 0; y < padded.rows; ++y) {
-    for (int x = 0; x < padded.cols; ++x) {
-      const float* s = padded.ptr<float>(y) + x * C;
-      std::copy(s, s + C, hr.ptr<float>(2 * y) + 2 * x * C);
-      lum.at<float>(2 * y, 2 * x) = grey.at<float>(y, x);
+  // Every pixel that is kept gets written: no need to clear the enlarged pictures first.
+  cv::Mat hr(padded.rows * 2, padded.cols * 2, f.type());
+  const cv::Mat grey = as_kind(padded, 1, CV_32F);
+  cv::Mat lum(hr.size(), CV_32F);
+  cv::parallel_for_(cv::Range(0, padded.rows), [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+      const float* s = padded.ptr<float>(y);
+      float* d = hr.ptr<float>(2 * y);
+      for (int x = 0; x < padded.cols; ++x) {
+        std::copy(s + x * C, s + x * C + C, d + 2 * x * C);
+        lum.at<float>(2 * y, 2 * x) = grey.at<float>(y, x);
+      }
     }
-  }
+  });
   fill<C>(hr, lum, true, k);
   fill<C>(hr, lum, false, k);
-  return hr(cv::Rect(2 * kPad, 2 * kPad, 2 * f.cols, 2 * f.rows)).clone();
+  return hr(cv::Rect(2 * kPad, 2 * kPad, 2 * f.cols, 2 * f.rows));
 }
 
 }  // namespace

@@ -124,16 +124,21 @@ cv::Mat sharpened(const cv::Mat& src, const SharpenSettings& s) {
 }
 
 cv::Mat deblurred(const cv::Mat& src, const DeblurSettings& s) {
+  // The lightness is deblurred and every channel moves by its change, so that colours don't
+  // fringe and the cost is that of one channel.
   const cv::Mat f = as_float_255(src);
-  cv::Mat u = f.clone();
+  const cv::Mat colour = f.channels() == 1 ? f : as_kind(f, 3, CV_32F);
+  const cv::Mat observed = f.channels() == 1 ? f : luminance(colour);
+  cv::Mat u = observed.clone();
   const double sigma = std::clamp(s.sigma, 0.1, 50.0);
   const int iterations = std::clamp(s.iterations, 0, 1000);
+  // The data term's gradient G(Gu - f) is GG u - G f, and GG is one Gaussian of sigma sqrt 2.
+  const double twice = sigma * std::sqrt(2.0);
+  const cv::Mat target = gaussian(observed, sigma);
+  cv::Mat curvature(u.size(), CV_32F);
   for (int it = 0; it < iterations; ++it) {
-    // The data term's gradient: the blur of (blurred estimate - picture).
-    cv::Mat residual = gaussian(gaussian(u, sigma) - f, sigma);
+    const cv::Mat residual = gaussian(u, twice) - target;
     // Total variation: the curvature of the level lines, div(grad u / |grad u|).
-    cv::Mat curvature(u.size(), u.type());
-    const int C = u.channels();
     cv::parallel_for_(cv::Range(0, u.rows), [&](const cv::Range& rows) {
       for (int y = rows.start; y < rows.end; ++y) {
         const float* up = u.ptr<float>(std::max(y - 1, 0));
@@ -141,29 +146,39 @@ cv::Mat deblurred(const cv::Mat& src, const DeblurSettings& s) {
         const float* down = u.ptr<float>(std::min(y + 1, u.rows - 1));
         float* out = curvature.ptr<float>(y);
         for (int x = 0; x < u.cols; ++x) {
-          const int l = std::max(x - 1, 0) * C, r = std::min(x + 1, u.cols - 1) * C, m = x * C;
-          for (int c = 0; c < C; ++c) {
-            const float ix = (mid[r + c] - mid[l + c]) / 2, iy = (down[m + c] - up[m + c]) / 2;
-            const float ixx = mid[r + c] + mid[l + c] - 2 * mid[m + c];
-            const float iyy = down[m + c] + up[m + c] - 2 * mid[m + c];
-            const float ixy = (down[r + c] - down[l + c] - up[r + c] + up[l + c]) / 4;
-            const float n2 = ix * ix + iy * iy + 1.0f;
-            out[m + c] = (ixx * iy * iy - 2 * ix * iy * ixy + iyy * ix * ix) / (n2 * std::sqrt(n2));
-          }
+          const int l = std::max(x - 1, 0), r = std::min(x + 1, u.cols - 1);
+          const float ix = (mid[r] - mid[l]) / 2, iy = (down[x] - up[x]) / 2;
+          const float ixx = mid[r] + mid[l] - 2 * mid[x];
+          const float iyy = down[x] + up[x] - 2 * mid[x];
+          const float ixy = (down[r] - down[l] - up[r] + up[l]) / 4;
+          const float n2 = ix * ix + iy * iy + 1.0f;
+          out[x] = (ixx * iy * iy - 2 * ix * iy * ixy + iyy * ix * ix) / (n2 * std::sqrt(n2));
         }
       }
     });
     cv::Mat velocity = curvature * (255.0 * std::max(0.0, s.reg)) - residual;
     double vmin = 0, vmax = 0;
-    cv::minMaxLoc(velocity.reshape(1), &vmin, &vmax);
+    cv::minMaxLoc(velocity, &vmin, &vmax);
     const double most = std::max(std::abs(vmin), std::abs(vmax));
     if (most <= 1e-9) {
       break;
     }
-    u += velocity * (std::clamp(s.dt, 0.0, 255.0) / most);
+    cv::scaleAdd(velocity, std::clamp(s.dt, 0.0, 255.0) / most, u, u);
   }
-  cv::min(cv::max(u, 0.0), 255.0, u);
-  return back_to_kind(u, src);
+  cv::Mat out;
+  if (f.channels() == 1) {
+    out = u;
+  } else {
+    const cv::Mat change = u - observed;
+    std::vector<cv::Mat> planes;
+    cv::split(f, planes);
+    for (std::size_t c = 0; c < planes.size() && c < 3; ++c) {
+      planes[c] += change;
+    }
+    cv::merge(planes, out);
+  }
+  cv::min(cv::max(out, 0.0), 255.0, out);
+  return back_to_kind(out, src);
 }
 
 }  // namespace host::pixels
