@@ -87,6 +87,16 @@ cv::Mat on_values(const cv::Mat& src, const Op& op) {
   return out;
 }
 
+// `op` of every value but alpha with `value`.
+template <class Op>
+cv::Mat with_value(const cv::Mat& src, double value, const Op& op) {
+  return on_values(src, [&](const cv::Mat& m) {
+    cv::Mat out;
+    op(m, cv::Scalar::all(value), out);
+    return out;
+  });
+}
+
 double channel_mean(const cv::Mat& img, int channel) {
   return cv::mean(pixels::as_kind(img, 3, CV_8U))[channel];
 }
@@ -94,30 +104,21 @@ double channel_mean(const cv::Mat& img, int channel) {
 }  // namespace
 
 void CvValues::add_f(Handle img, double value, Handle dst) {
-  const double v = finite(value, "a value");
-  put(dst, on_values(read(img), [&](const cv::Mat& m) {
-        cv::Mat out;
-        cv::add(m, cv::Scalar::all(v), out);
-        return out;
-      }));
+  put(dst,
+      with_value(read(img), finite(value, "a value"),
+                 [](const cv::Mat& m, const cv::Scalar& v, cv::Mat& out) { cv::add(m, v, out); }));
 }
 
 void CvValues::max_f(Handle img, Handle dst, double value) {
-  const double v = finite(value, "a value");
-  put(dst, on_values(read(img), [&](const cv::Mat& m) {
-        cv::Mat out;
-        cv::max(m, cv::Scalar::all(v), out);
-        return out;
-      }));
+  put(dst,
+      with_value(read(img), finite(value, "a value"),
+                 [](const cv::Mat& m, const cv::Scalar& v, cv::Mat& out) { cv::max(m, v, out); }));
 }
 
 void CvValues::min_f(Handle img, Handle dst, double value) {
-  const double v = finite(value, "a value");
-  put(dst, on_values(read(img), [&](const cv::Mat& m) {
-        cv::Mat out;
-        cv::min(m, cv::Scalar::all(v), out);
-        return out;
-      }));
+  put(dst,
+      with_value(read(img), finite(value, "a value"),
+                 [](const cv::Mat& m, const cv::Scalar& v, cv::Mat& out) { cv::min(m, v, out); }));
 }
 
 void CvValues::normalize_char(Handle src, Handle dst) {
