@@ -22,6 +22,7 @@ void add_contour_circle_effects(EffectTable& table);
 void add_stroke_effects(EffectTable& table);
 void add_stroke_rendering_effects(EffectTable& table);
 void add_tape_and_region_effects(EffectTable& table);
+void add_shape_painting_effects(EffectTable& table);
 
 void add_filter_effects(EffectTable& table) {
   add_contour_drawing_effects(table);
@@ -44,6 +45,7 @@ void add_filter_effects(EffectTable& table) {
   add_stroke_effects(table);
   add_stroke_rendering_effects(table);
   add_tape_and_region_effects(table);
+  add_shape_painting_effects(table);
 }
 
 }  // namespace efx

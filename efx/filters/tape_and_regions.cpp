@@ -1,4 +1,5 @@
-// Tape and region filters: an analogue video-tape look, flat colour regions, and boxes.
+// Sketch, tape and region filters: pencil layers on paper, an analogue video-tape look, flat
+// colour regions, and boxes.
 #include "efx/frame/asset.hpp"
 #include "efx/frame/standard_frame.hpp"
 #include "efx/frame/table.hpp"
@@ -6,6 +7,100 @@
 namespace efx {
 
 namespace {
+
+// The pencil's tone curve: through about (0, 0), (170, 120) and (255, 254).
+Image tone_curve(Run& run) {
+  Image lut = run.create({1, 256});
+  for (int i = 0; i < 256; ++i) {
+    const double y = -0.0083 * i * (i - 255) + 0.0117 * i * (i - 170);
+    run.layer.fill_lut(lut, Colour::grey(y), i, i, 0);
+  }
+  return lut;
+}
+
+// A pencil drawing: layers of the photo thresholded at falling levels, each textured with the
+// paper (or its mirror image) and toned by the pencil's curve, multiplied onto the paper, then
+// darkened by the photo's edges. `result` starts black.
+void _sketch(Run& run, Handle source, Handle result, double blur, double scale, BlendMode mode) {
+  ImageLayer& layer = run.layer;
+  const double iters = run.number("iters");
+  if (!(iters >= 1)) {
+    throw Error("parameter 'iters' must be 1 or more, the number of pencil layers");
+  }
+  const int layers = whole_count(iters);
+  const bool grey = run.is_one("desaturate");
+  Scope phase(layer, 0.4);
+  const Size size = run.size_of(result);
+  Image paper = run.create(size);
+  layer.tile(layer.load_image("res1"), paper, size, 0, 0);
+  Image flipped = run.create(size);
+  layer.flip(paper, flipped, 1);
+  Image grey_photo = run.create(size);
+  layer.convert_rgb_to_bw(source, grey_photo);
+  Image pencil = run.clone(grey_photo);
+  if (grey) {
+    layer.convert_rgb_to_bw(flipped, flipped);
+    layer.convert_rgb_to_bw(paper, paper);
+    layer.convert_rgb_to_bw(result, result);
+  }
+  phase.next(0.6);
+  Scope inner(layer, 0.2);
+  layer.blend(paper, result, result, BlendMode::Addition);
+  const Image curve = tone_curve(run);
+  const double step = (220.0 - 80.0) / layers;
+  inner.next(0.8);
+  for (int i = 1; i <= layers; ++i) {
+    Scope one(layer, 1.0 / layers);
+    layer.threshold(grey_photo, pencil, 0, 220 - i * step);
+    if (!grey) {
+      layer.convert_bw_to_rgb(pencil, pencil);
+      layer.blend(source, pencil, pencil, BlendMode::Multiply);
+    }
+    layer.blend(i > 5 && i % 2 == 0 ? paper : flipped, pencil, pencil, mode);
+    if (grey) {
+      layer.convert_bw_to_rgb(pencil, pencil);
+      layer.apply_lut(pencil, pencil, curve);
+      layer.convert_rgb_to_bw(pencil, pencil);
+    } else {
+      layer.apply_lut(pencil, pencil, curve);
+    }
+    layer.blend(pencil, result, result, BlendMode::Multiply);
+  }
+  if (grey) {
+    layer.convert_bw_to_rgb(result, result);
+  }
+  inner.close();
+  // Dark edges on white.
+  layer.gradient_norm(source, pencil, blur, scale);
+  layer.absdiff(pencil, 255, pencil);
+  layer.convert_bw_to_rgb(pencil, pencil);
+  const bool tinted = run.is_one("colortrace");
+  Image tint;
+  if (tinted) {
+    tint = run.create(size);
+    layer.fill(tint, run.colour("b0", "g0", "r0"));
+    layer.blend(tint, result, result, mode);
+  }
+  if (run.is_set("gn_intensity")) {
+    const int passes = whole_count(run.number("gn_intensity"));
+    for (int pass = 0; pass < passes; ++pass) {
+      layer.apply_lut(pencil, pencil, curve);
+    }
+  }
+  if (tinted) {
+    layer.blend(tint, pencil, pencil, BlendMode::Overlay);
+  }
+  layer.blend(pencil, result, result, BlendMode::Multiply);
+}
+
+void sketch(Run& run) {
+  two_phase_frame(run,
+                  [&](Handle source, Handle result) {
+                    _sketch(run, source, result, run.number("blur"), run.number("scale"),
+                            run.blend());
+                  },
+                  {.result = ResultImage::black, .tiles = TileOutput{TileStart::black, {}}});
+}
 
 // The tape: each colour channel displaced a little further than the last by the wobble map
 // "res1", then blur, scan lines "res3", noise "res2" and grey as asked.
@@ -127,6 +222,7 @@ void boxes(Run& run) {
 }  // namespace
 
 void add_tape_and_region_effects(EffectTable& table) {
+  table.add("sketch", sketch);
   table.add("vhs", vhs);
   table.add("segment", segment);
   table.add("boxes", boxes);

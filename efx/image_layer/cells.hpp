@@ -21,8 +21,8 @@ class CellOps {
   // beneath it. `enable_shading` 1 lights each facet as a plane tilted by the picture's light
   // (from the top left); 0 flat facets.
   virtual void polygonal(Handle src, Handle dst, double edges, int enable_shading) = 0;
-  // A mosaic: small, nearly square stones, about 72 across the longer side, each of the mean
-  // colour beneath it and a little lighter or darker than its neighbours, set in light grout.
+  // A mosaic: small, nearly square stones, about 48 across the longer side, each of the mean
+  // colour beneath it and a little lighter or darker than its neighbours, set in dark grout.
   virtual void mosaic2(Handle src, Handle dst) = 0;
 };
 

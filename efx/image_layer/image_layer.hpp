@@ -30,6 +30,7 @@
 #include "efx/image_layer/restoration.hpp"
 #include "efx/image_layer/sketch.hpp"
 #include "efx/image_layer/smoothing.hpp"
+#include "efx/image_layer/stamping.hpp"
 #include "efx/image_layer/strokes.hpp"
 #include "efx/image_layer/stylize.hpp"
 #include "efx/image_layer/tone.hpp"
@@ -71,6 +72,7 @@ class ImageLayer : public virtual CoreOps,
                    public virtual FlatRegionOps,
                    public virtual DisplacementOps,
                    public virtual StylizeOps,
-                   public virtual FaceOps {};
+                   public virtual FaceOps,
+                   public virtual StampOps {};
 
 }  // namespace efx

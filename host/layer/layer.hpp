@@ -23,6 +23,7 @@
 #include "host/layer/reshape.hpp"
 #include "host/layer/restoration.hpp"
 #include "host/layer/smoothing.hpp"
+#include "host/layer/stamping.hpp"
 #include "host/layer/strokes.hpp"
 #include "host/layer/stylize.hpp"
 #include "host/layer/tone.hpp"
@@ -63,7 +64,8 @@ class Layer : public efx::ImageLayer,
               public CvFlatRegions,
               public CvDisplacement,
               public CvStylize,
-              public CvFace {
+              public CvFace,
+              public CvStamping {
  public:
   using LayerState::bytes_held;
   using LayerState::connect;

@@ -233,6 +233,37 @@ cv::Mat tape_noise(const DrawContext&) {
   return out;
 }
 
+// Hammered glass: mid grey with soft dimples, so that Hardlight over it keeps the panes' colours.
+cv::Mat glass_texture(const DrawContext&) {
+  const cv::Size size(512, 512);
+  cv::Mat dimples = grain(size, 60, 5, 61) + grain(size, 8, 0.8, 62);
+  return tinted(dimples, cv::Scalar::all(128));
+}
+
+// Plaster: mid grey with a fine grain, neutral under a grain merge.
+cv::Mat plaster_texture(const DrawContext&) {
+  const cv::Size size(400, 400);
+  return tinted(grain(size, 12, 0.8, 71) + grain(size, 10, 4, 72), cv::Scalar::all(128));
+}
+
+// A soft pastel wash for sprites to be scattered over.
+cv::Mat pastel_wash(const DrawContext& context) {
+  const cv::Size size = context.photo.area() > 0 ? context.photo : cv::Size(640, 480);
+  cv::Mat wash(size, CV_8UC3);
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
+      const double t = static_cast<double>(x) / size.width,
+                   u = static_cast<double>(y) / size.height;
+      wash.at<cv::Vec3b>(y, x) =
+          cv::Vec3b(cv::saturate_cast<uchar>(235 - 25 * u), cv::saturate_cast<uchar>(225 + 20 * t),
+                    cv::saturate_cast<uchar>(240 - 10 * t * u));
+    }
+  }
+  cv::Mat n = grain(size, 6, 2, 81);
+  cv::Mat out = tinted(n, cv::Scalar::all(0));
+  return wash + out;
+}
+
 }  // namespace
 
 void add_shapes_drawings(Drawings& drawings) {
@@ -244,6 +275,9 @@ void add_shapes_drawings(Drawings& drawings) {
   drawings.add("tape_wobble", tape_wobble);
   drawings.add("scan_lines", scan_lines);
   drawings.add("tape_noise", tape_noise);
+  drawings.add("glass_texture", glass_texture);
+  drawings.add("plaster_texture", plaster_texture);
+  drawings.add("pastel_wash", pastel_wash);
   const struct {
     const char* name;
     const char* shape;

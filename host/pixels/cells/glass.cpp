@@ -129,11 +129,11 @@ cv::Mat facets(const cv::Mat& picture, double cells_across, bool shaded) {
 
 cv::Mat tesserae(const cv::Mat& picture) {
   const cv::Mat colour = as_kind(picture, 3, CV_8U);
-  const double spacing = spacing_for(colour.size(), 72);
+  const double spacing = spacing_for(colour.size(), 48);
   const Cells cells = voronoi_cells(colour.size(), spacing, 0.35);
   const std::vector<cv::Vec3f> means = cell_means(colour, cells);
   const float grout = static_cast<float>(std::max(0.8, spacing * 0.09));
-  const cv::Vec3f grout_colour(196, 204, 210);
+  const cv::Vec3f grout_colour(62, 66, 70);
   cv::Mat out(colour.size(), CV_8UC3);
   cv::parallel_for_(cv::Range(0, colour.rows), [&](const cv::Range& rows) {
     for (int y = rows.start; y < rows.end; ++y) {

@@ -14,7 +14,7 @@ cv::Mat leaded_glass(const cv::Mat& picture, double cells_across, bool shaded);
 // `shaded` lights each facet as a plane tilted by the picture's light.
 cv::Mat facets(const cv::Mat& picture, double cells_across, bool shaded);
 
-// Mosaic tiles: small, nearly square stones of the picture's colours set in light grout.
+// Mosaic tiles: small, nearly square stones of the picture's colours set in dark grout.
 cv::Mat tesserae(const cv::Mat& picture);
 
 }  // namespace host::pixels
