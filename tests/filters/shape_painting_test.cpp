@@ -1,0 +1,93 @@
+// Shape painting, sketch and blurred-shape filters, through pixels on the real host.
+#include <gtest/gtest.h>
+
+#include <opencv2/imgproc.hpp>
+
+#include "tests/support/fixture.hpp"
+
+namespace {
+
+std::unique_ptr<host::Runner> prepared(const std::string& effect, const cv::Mat& photo) {
+  auto runner = std::make_unique<host::Runner>();
+  runner->set_slot("userPhotoSrc", photo);
+  efx_test::apply_example(*runner, *host::Examples::built_in().find(effect), photo.size());
+  return runner;
+}
+
+cv::Mat result_of(host::Runner& runner, const std::string& effect) {
+  const efx_test::Outcome outcome = efx_test::run(runner, effect);
+  EXPECT_EQ(outcome.stored.size(), 1u) << effect;
+  return outcome.stored.empty() ? cv::Mat() : outcome.stored[0];
+}
+
+TEST(ShapePainting, EveryTileStartsBlack) {
+  // Red on the left, blue on the right: a tile on the right must not carry the red stamps of
+  // the tile before it.
+  cv::Mat photo(48, 96, CV_8UC3, cv::Scalar(30, 30, 220));
+  photo(cv::Rect(48, 0, 48, 48)).setTo(cv::Scalar(220, 30, 30));
+  auto runner = prepared("shapeism", photo);
+  runner->params().set("split_grid_size", 3.0);
+  runner->params().set("split_overlap", 2.0);
+  const cv::Mat out = result_of(*runner, "shapeism");
+  int red_on_the_right = 0;
+  for (int y = 0; y < out.rows; ++y) {
+    for (int x = 60; x < out.cols; ++x) {
+      const cv::Vec3b p = out.at<cv::Vec3b>(y, x);
+      red_on_the_right += p[2] > 120 && p[2] > p[0] + 60;
+    }
+  }
+  EXPECT_EQ(red_on_the_right, 0);
+}
+
+TEST(ShapePainting, BadInputIsAClearError) {
+  const cv::Mat photo = efx_test::photo({40, 30});
+  const struct {
+    const char* effect;
+    const char* name;
+    efx::ParamValue value;
+  } cases[] = {
+      {"sketch", "iters", 0.0},
+      {"blurred_shape", "shape", std::string("Hexagon")},
+  };
+  for (const auto& c : cases) {
+    auto runner = prepared(c.effect, photo);
+    runner->params().set(c.name, c.value);
+    EXPECT_THROW(efx_test::run(*runner, c.effect), efx::Error) << c.effect;
+  }
+}
+
+TEST(ShapePainting, BlurredShapeIsSharpInsideAndInvertSwaps) {
+  const cv::Mat photo = efx_test::photo({60, 60});
+  for (double invert : {0.0, 1.0}) {
+    auto runner = prepared("blurred_shape", photo);
+    runner->params().set("shape", "Square");
+    runner->params().set("zoom", 0.5);
+    runner->params().set("offsetx", 0.5);
+    runner->params().set("offsety", 0.5);
+    runner->params().set("edge_blur_intensity", 0.0);
+    runner->params().set("invert", invert);
+    const cv::Mat out = result_of(*runner, "blurred_shape");
+    const cv::Rect inside(24, 24, 12, 12), outside(0, 0, 8, 8);
+    const double in = efx_test::max_difference(out(inside), photo(inside));
+    const double out_of = efx_test::max_difference(out(outside), photo(outside));
+    if (invert == 0) {
+      EXPECT_LE(in, 1) << "the photo inside the shape";
+      EXPECT_GT(out_of, 1) << "blurred around it";
+    } else {
+      EXPECT_GT(in, 1);
+      EXPECT_LE(out_of, 1);
+    }
+  }
+}
+
+TEST(ShapePainting, RunsRepeatByteForByte) {
+  const cv::Mat photo = efx_test::photo({50, 40});
+  for (const char* effect : {"shapeism", "shapeism_bg", "corners", "mosaic2", "sketch", "vhs"}) {
+    auto first = prepared(effect, photo);
+    auto second = prepared(effect, photo);
+    EXPECT_EQ(efx_test::max_difference(result_of(*first, effect), result_of(*second, effect)), 0)
+        << effect;
+  }
+}
+
+}  // namespace
