@@ -31,6 +31,13 @@ void WindowMontage::load() {
   frame_ = photo_.size();
 }
 
+Image WindowMontage::load_and_cut(Scope& phase) {
+  phase.next(0.10);
+  load();
+  phase.next(0.1);
+  return cut_window();
+}
+
 Image WindowMontage::cut_window(Image source) {
   return cut_window_size(run_, std::move(source), canvas_.scaled(scene_.window),
                          scene_.sign * run_.number("centerh"), scene_.sign * run_.number("centerv"),

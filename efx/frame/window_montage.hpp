@@ -65,6 +65,9 @@ class WindowMontage {
   // The window of the scene's aspect, cut from P (which it consumes), panned by the host's centre
   // times the scene's sign and divided by `zoom` (which must be above 0).
   Image cut_window() { return cut_window(std::move(photo_)); }
+  // The opening most members share, in `phase` (open, the pass's first and empty 0.10): the
+  // photo loaded in a scope of 0.10, then the window cut in one of 0.1, left open.
+  Image load_and_cut(Scope& phase);
   // The same window cut from another image (a restyled photo, or a mask made colour), consumed.
   Image cut_window(Image source);
 

@@ -17,11 +17,8 @@ void sketch_on(Run& run, const WindowScene& device, const Quad& surface) {
   frame_loop(run, [&] {
     ImageLayer& layer = run.layer;
     Scope phase(layer, 0.10);
-    phase.next(0.10);
     WindowMontage montage(run, device);
-    montage.load();
-    phase.next(0.1);
-    Image window = montage.cut_window();
+    Image window = montage.load_and_cut(phase);
     phase.next(0.80);
     pencil_sketch_pass(run, window);
     phase.next(0.10);

@@ -17,11 +17,8 @@ void circular_geometry(Run& run) {
   frame_loop(run, [&] {
     ImageLayer& layer = run.layer;
     Scope phase(layer, 0.10);
-    phase.next(0.10);
     WindowMontage montage(run, kCircularGeometry);
-    montage.load();
-    phase.next(0.1);
-    Image window = montage.cut_window();
+    Image window = montage.load_and_cut(phase);
     phase.next(0.5);
     Image tiles = montage.black();
     montage.project(window, tiles, kCircularGeometryTiles, 0);
@@ -57,11 +54,8 @@ void geometric(Run& run) {
   frame_loop(run, [&] {
     ImageLayer& layer = run.layer;
     Scope phase(layer, 0.10);
-    phase.next(0.10);
     WindowMontage montage(run, kGeometric);
-    montage.load();
-    phase.next(0.1);
-    Image window = montage.cut_window();
+    Image window = montage.load_and_cut(phase);
     phase.next(0.5);
     const Canvas& canvas = montage.canvas();
     Image picture = montage.black();

@@ -67,11 +67,8 @@ void two_pieces(Run& run) {
 void puzzle_build(Run& run) {
   frame_loop(run, [&] {
     Scope phase(run.layer, 0.10);
-    phase.next(0.10);
     WindowMontage montage(run, kPuzzleBuild);
-    montage.load();
-    phase.next(0.1);
-    Image window = montage.cut_window();
+    Image window = montage.load_and_cut(phase);
     phase.next(0.5);
     // The square window widened to the scene, one square of it lifted out as a loose piece.
     Image canvas = montage.stretch(std::move(window));
@@ -89,11 +86,8 @@ void last_piece(Run& run) {
   frame_loop(run, [&] {
     ImageLayer& layer = run.layer;
     Scope phase(layer, 0.10);
-    phase.next(0.10);
     WindowMontage montage(run, kLastPiece);
-    montage.load();
-    phase.next(0.1);
-    Image window = montage.cut_window();
+    Image window = montage.load_and_cut(phase);
     phase.next(0.5);
     Image canvas = montage.black();
     montage.project(window, canvas, kLastPieceQuad, 1);

@@ -33,11 +33,8 @@ void tvs_stack(Run& run) {
 void tvs(Run& run) {
   frame_loop(run, [&] {
     Scope phase(run.layer, 0.10);
-    phase.next(0.10);
     WindowMontage montage(run, kTvs);
-    montage.load();
-    phase.next(0.1);
-    Image window = montage.cut_window();
+    Image window = montage.load_and_cut(phase);
     phase.next(0.5);
     Image canvas = montage.black();
     montage.project(window, canvas, kTvsScreens, 1);

@@ -18,11 +18,8 @@ using namespace scenes;
 void wall_frame(Run& run) {
   frame_loop(run, [&] {
     Scope phase(run.layer, 0.10);
-    phase.next(0.10);
     WindowMontage montage(run, kWallFrame);
-    montage.load();
-    phase.next(0.1);
-    Image window = montage.cut_window();
+    Image window = montage.load_and_cut(phase);
     phase.next(0.5);
     Image canvas = montage.stretch(std::move(window));
     Scope step(run.layer, 0.1);
@@ -45,11 +42,8 @@ void split_details(Run& run) {
   frame_loop(run, [&] {
     ImageLayer& layer = run.layer;
     Scope phase(layer, 0.10);
-    phase.next(0.10);
     WindowMontage montage(run, kSplitDetails);
-    montage.load();
-    phase.next(0.1);
-    Image window = montage.cut_window();
+    Image window = montage.load_and_cut(phase);
     phase.next(0.5);
     // Three panels, each on its own layer, multiplied by its tint; the third is the base.
     const std::array tints{run.colour("b0", "g0", "r0"), run.colour("b1", "g1", "r1"),
@@ -95,11 +89,8 @@ void pieces(Run& run) {
   frame_loop(run, [&] {
     ImageLayer& layer = run.layer;
     Scope phase(layer, 0.10);
-    phase.next(0.10);
     WindowMontage montage(run, kPieces);
-    montage.load();
-    phase.next(0.1);
-    Image window = montage.cut_window();
+    Image window = montage.load_and_cut(phase);
     phase.next(0.5);
     const Canvas& canvas = montage.canvas();
     layer.resize(window, window, canvas.scaled(kPiecesFrame));
