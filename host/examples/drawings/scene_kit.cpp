@@ -169,9 +169,15 @@ void glass_ball(cv::Mat& scene, cv::Point centre, double radius) {
 }
 
 void shadow(cv::Mat& scene, cv::Point centre, cv::Size axes, double strength) {
-  cv::Mat shade(scene.size(), CV_32F, cv::Scalar(0));
-  cv::ellipse(shade, centre, axes, 0, 0, 360, cv::Scalar(strength), -1, cv::LINE_AA);
-  cv::GaussianBlur(shade, shade, cv::Size(), std::max(1, axes.height / 2));
+  // Drawn and blurred at an eighth of the size: a soft shadow needs no more.
+  const double k = 8;
+  const cv::Size small(std::max(1, round(scene.cols / k)), std::max(1, round(scene.rows / k)));
+  cv::Mat shade(small, CV_32F, cv::Scalar(0));
+  cv::ellipse(shade, cv::Point(round(centre.x / k), round(centre.y / k)),
+              cv::Size(std::max(1, round(axes.width / k)), std::max(1, round(axes.height / k))), 0,
+              0, 360, cv::Scalar(strength), -1, cv::LINE_AA);
+  cv::GaussianBlur(shade, shade, cv::Size(), std::max(1.0, axes.height / (2 * k)));
+  cv::resize(shade, shade, scene.size(), 0, 0, cv::INTER_LINEAR);
   cv::Mat light = 1 - shade;
   cv::Mat light3;
   cv::merge(std::vector<cv::Mat>{light, light, light}, light3);
