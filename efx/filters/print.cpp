@@ -58,6 +58,53 @@ void newsprint(Run& run) {
   });
 }
 
+// The photo seen through a texture: the texture's top-left corner where it is larger than the
+// photo both ways, else its repeats, as the displacement map.
+void screen(Run& run) {
+  const double sx = run.number("sX");
+  const double sy = run.number("sY");
+  three_phase_frame(run, [&](Handle source, Handle result) {
+    ImageLayer& layer = run.layer;
+    const Handle texture = layer.load_image("res1");
+    const Size photo = run.size_of(source);
+    const Size cloth = run.size_of(texture);
+    Image canvas = run.create(photo);
+    if (photo.w < cloth.w && photo.h < cloth.h) {
+      layer.trim(texture, canvas, {0, 0, photo.w, photo.h});
+    } else {
+      layer.tile(texture, canvas, photo, 0, 0);
+    }
+    layer.displacement(source, canvas, result, sx, sy);
+  });
+}
+
+// The photo displaced through a softened map, and, with `compose_with_map` 1, the map laid
+// over it and a brightened copy mixed in.
+void displacement(Run& run) {
+  const double sx = run.number("sX");
+  const double sy = run.number("sY");
+  const double softening = run.number("blur_smooth") + 1;
+  const bool with_map = run.is_one("compose_with_map");
+  const double luminosity = with_map ? run.number("luminosity") : 0;
+  const BlendMode mode = with_map ? run.blend() : BlendMode::Multiply;
+  three_phase_frame(run, [&](Handle source, Handle result) {
+    ImageLayer& layer = run.layer;
+    Asset map = load_asset(run, "res1");
+    layer.resize(map.copy, map.copy, run.size_of(source));
+    {
+      Image soft = run.clone(map.copy);
+      layer.blur(soft, soft, softening);
+      layer.displacement(source, soft, result, sx, sy);
+    }
+    if (with_map) {
+      Image brightened = run.clone(result);
+      layer.blend(result, map.copy, result, BlendMode::Overlay);
+      layer.brightness_contrast(brightened, 1, luminosity);
+      layer.blend(brightened, result, result, mode);
+    }
+  });
+}
+
 void matrixprinter(Run& run) {
   const double max_thickness = run.number("max_thickness");
   const Size cell{run.number("w"), run.number("h")};
@@ -181,6 +228,7 @@ void add_print_effects(EffectTable& table) {
   table.add("etching_watercolor", etching_watercolor);
   table.add("negative", negative);
   table.add("newsprint", newsprint);
+  table.add("screen", screen);
   table.add("matrixprinter", matrixprinter);
   table.add("light_relief", light_relief);
   table.add("sketch_bw", sketch_bw);
@@ -189,6 +237,7 @@ void add_print_effects(EffectTable& table) {
   table.add("whitebalance", whitebalance);
   table.add("bilateral", bilateral);
   table.add("color_stomp", color_stomp);
+  table.add("displacement", displacement);
   table.add("rodilius", rodilius);
 }
 

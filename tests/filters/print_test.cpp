@@ -92,3 +92,22 @@ TEST(PrintEffects, MonochromeAdjustsOnlyBeforeDithering) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PrintEffects, NeutralMapsLeaveThePhoto) {
+  const cv::Mat photo = efx_test::photo({40, 30});
+  for (const std::string effect : {"screen", "displacement"}) {
+    host::Runner runner;
+    runner.set_slot("userPhotoSrc", photo);
+    efx_test::apply_example(runner, *host::Examples::built_in().find(effect), photo.size());
+    runner.set_slot("res1", cv::Mat(50, 20, CV_8UC3, cv::Scalar::all(128)));
+    runner.params().set("compose_with_map", 0.0);
+    const auto outcome = efx_test::run(runner, effect);
+    EXPECT_LE(efx_test::max_difference(outcome.stored.at(0), photo), 1) << effect;
+    runner.set_slot("res1", cv::Mat(50, 20, CV_8UC3, cv::Scalar::all(255)));
+    EXPECT_GT(efx_test::max_difference(efx_test::run(runner, effect).stored.at(0), photo), 20);
+  }
+}
+
+}  // namespace

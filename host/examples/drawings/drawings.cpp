@@ -16,6 +16,7 @@ const Drawings& Drawings::built_in() {
     add_window_drawings(all);
     add_diffusion_drawings(all);
     add_layout_drawings(all);
+    add_print_drawings(all);
     return all;
   }();
   return drawings;

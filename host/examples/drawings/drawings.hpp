@@ -39,6 +39,7 @@ class Drawings {
 
 // Each family adds its drawings.
 void add_frame_drawings(Drawings& drawings);
+void add_print_drawings(Drawings& drawings);
 void add_stylize_drawings(Drawings& drawings);
 void add_face_drawings(Drawings& drawings);
 void add_shapes_drawings(Drawings& drawings);
