@@ -457,10 +457,12 @@ TEST(PersonMask, OutsideThePersonThePhotoComesBack) {
     const char* effect;
     Settings settings;
   } cases[] = {
-      {"tile228", {}},         {"warp", {}},           {"tiledrotation", {}},
-      {"mirror", {}},          {"split_tones", {}},    {"gradient_tiles", {}},
-      {"pixelate_texture", {}}, {"pixelate", {}},      {"colormap", {}},
-      {"oldphoto", {}},        {"combo1548", {}},      {"rotated_tiles", {{"angle", 0.0}, {"size", 1.0}}},
+      {"tile228", {}},          {"warp", {}},
+      {"tiledrotation", {}},    {"mirror", {}},
+      {"split_tones", {}},      {"gradient_tiles", {}},
+      {"pixelate_texture", {}}, {"pixelate", {}},
+      {"colormap", {}},         {"oldphoto", {}},
+      {"combo1548", {}},        {"rotated_tiles", {{"angle", 0.0}, {"size", 1.0}}},
       {"combo1739", {}},  // a picture of the photo's width squared: only a square photo lines up
   };
   for (const auto& c : cases) {
@@ -477,8 +479,8 @@ TEST(PersonMask, OutsideThePersonThePhotoComesBack) {
     const std::vector<cv::Mat> stored = efx_test::run(runner, c.effect).stored;
     ASSERT_EQ(stored.size(), 1u) << c.effect;
     ASSERT_EQ(stored[0].size(), input.size()) << c.effect;
-    EXPECT_LE(efx_test::max_difference(stored[0](cv::Rect(0, 0, 4, 4)), input(cv::Rect(0, 0, 4, 4))),
-              1)
+    EXPECT_LE(
+        efx_test::max_difference(stored[0](cv::Rect(0, 0, 4, 4)), input(cv::Rect(0, 0, 4, 4))), 1)
         << c.effect;
   }
   // A turned grid has another size than the mask: no mask step, and no failure.
@@ -489,6 +491,21 @@ TEST(PersonMask, OutsideThePersonThePhotoComesBack) {
   runner.params().set("userPhotoHasMask", 1.0);
   runner.params().set("angle", 30.0);
   EXPECT_EQ(efx_test::run(runner, "rotated_tiles").stored.size(), 1u);
+}
+
+TEST(Recursion, TheLoadedPhotoAsCanvasGivesTheSamePicture) {
+  const cv::Mat photo = marked({37, 29});
+  const Settings settings{{"steps", 3.0}, {"zoom", 0.4}, {"angle", 40.0}};
+  Settings in_place = settings;
+  in_place.emplace_back("cache_disabled", 1.0);
+  EXPECT_LE(efx_test::max_difference(one_picture("recursion_horizontal", photo, settings),
+                                     one_picture("recursion_horizontal", photo, in_place)),
+            0);
+}
+
+TEST(Layouts, ACanvasTooLargeToHoldIsAnError) {
+  EXPECT_THROW(run_on("tiledrotation", marked({30, 20}), {{"totalsize", 1000.0}}), efx::Error);
+  EXPECT_THROW(run_on("warp", marked({30, 20}), {{"totalsize", 1000.0}}), efx::Error);
 }
 
 }  // namespace
