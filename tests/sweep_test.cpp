@@ -23,9 +23,12 @@ class Sweep : public testing::TestWithParam<std::string> {
     ASSERT_NE(example_, nullptr) << "every effect has an example";
   }
 
-  // A runner with the example applied to a photo of `size`.
-  std::unique_ptr<host::Runner> prepared(cv::Size size) {
-    auto runner = std::make_unique<host::Runner>();
+  // A runner (on `layer`, or on the reference layer) with the example applied to a photo of
+  // `size`.
+  std::unique_ptr<host::Runner> prepared(cv::Size size,
+                                         std::unique_ptr<host::Layer> layer = nullptr) {
+    auto runner =
+        layer ? std::make_unique<host::Runner>(std::move(layer)) : std::make_unique<host::Runner>();
     runner->set_slot(example_->input_slot, efx_test::photo(size));
     efx_test::apply_example(*runner, *example_, size);
     // The test photo has no face to find: face effects are given a drawn face's landmarks.
@@ -93,6 +96,25 @@ TEST_P(Sweep, StillMaskedTiledAndVideo) {
     for (const cv::Mat& frame : frames.stored) {
       EXPECT_EQ(frame.size(), expected);
     }
+  }
+}
+
+// An older layer: none of the optional operations. Every effect takes its fallback and still
+// gives its picture.
+class OlderLayer : public host::Layer {
+ public:
+  bool provides(efx::Optional) const override { return false; }
+};
+
+TEST_P(Sweep, OnALayerWithoutTheOptionalOperations) {
+  const std::string name = GetParam();
+  const cv::Size size(41, 33);
+  auto runner = prepared(size, std::make_unique<OlderLayer>());
+  const Outcome outcome = efx_test::run(*runner, name);
+  EXPECT_TRUE(outcome.balanced);
+  if (stores_once_per_frame(name)) {
+    ASSERT_EQ(outcome.stored.size(), 1u);
+    EXPECT_FALSE(outcome.stored[0].empty());
   }
 }
 
