@@ -208,8 +208,8 @@ cv::Mat flowing_paint(const cv::Mat& src) {
   const cv::Mat f = float_colour(src);
   const Flow flow = edge_tangent_flow(src);
   const float length = std::max(6.0f, longer_side(src) / 60);
-  const cv::Mat smeared = smooth_along_flow(f, flow, length);
-  // Streaks: white noise smeared along the same flow shows its lines.
+  // Streaks: white noise smeared along the same flow shows its lines. It rides as a fourth
+  // channel, so that one pass along the flow smears both.
   cv::Mat noise(src.size(), CV_32F);
   for (int y = 0; y < noise.rows; ++y) {
     float* row = noise.ptr<float>(y);
@@ -217,17 +217,18 @@ cv::Mat flowing_paint(const cv::Mat& src) {
       row[x] = hash01(std::uint32_t(x), std::uint32_t(y), 41);
     }
   }
-  const cv::Mat streaks = smooth_along_flow(noise, flow, length);
+  cv::Mat both;
+  cv::merge(std::vector<cv::Mat>{f, noise}, both);
+  const cv::Mat smeared = smooth_along_flow(both, flow, length);
   cv::Mat out(src.size(), CV_32FC3);
   cv::parallel_for_(cv::Range(0, out.rows), [&](const cv::Range& rows) {
     for (int y = rows.start; y < rows.end; ++y) {
-      const cv::Vec3f* s = smeared.ptr<cv::Vec3f>(y);
-      const float* n = streaks.ptr<float>(y);
+      const cv::Vec4f* s = smeared.ptr<cv::Vec4f>(y);
       cv::Vec3f* o = out.ptr<cv::Vec3f>(y);
       for (int x = 0; x < out.cols; ++x) {
         // The smeared noise has a small spread about 0.5; stretched, it lights and shades.
-        const float streak = std::clamp((n[x] - 0.5f) * 5, -1.0f, 1.0f);
-        o[x] = s[x] * (1 + 0.22f * streak);
+        const float streak = std::clamp((s[x][3] - 0.5f) * 5, -1.0f, 1.0f);
+        o[x] = cv::Vec3f(s[x][0], s[x][1], s[x][2]) * (1 + 0.22f * streak);
       }
     }
   });
