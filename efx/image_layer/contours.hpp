@@ -84,7 +84,8 @@ class ContourOps {
   virtual void draw_contours_cuthere(Handle src, Handle canvas, const ContourPen& pen,
                                      const ContourStrokes& strokes, const SpriteSet& sprites,
                                      double overlap, double showchance, double line_dash) = 0;
-  // String art: pins `gap` pixels apart along the lines (from 2; at most 700 pins), the sprite
+  // String art: pins `gap` pixels apart along the lines (from 2; at most 700 pins, spread wider
+  // over all the lines where they would take more), the sprite
   // `pin` (4 channels) stamped on each, and `iters` threads strung pin to pin, each to the pin
   // whose thread covers the most of the photo's darkness not yet covered (its light, for a light
   // thread in the pen's colour on a dark board). `noise` 0..1 lets a

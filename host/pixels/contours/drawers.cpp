@@ -355,6 +355,12 @@ void draw_string_art(const cv::Mat& photo, cv::Mat& canvas, const cv::Mat& pin, 
   // Pins along the lines, at most this many, `gap` pixels apart.
   constexpr std::size_t kMostPins = 700;
   gap = std::max(2.0, gap);
+  // Pins spread over all the lines: wider apart than `gap` where the lines would take more.
+  double total = 0;
+  for (const Contour& contour : lines.contours()) {
+    total += length_of(contour);
+  }
+  gap = std::max(gap, total / static_cast<double>(kMostPins));
   Points pins;
   for (const Contour& contour : lines.contours()) {
     for (cv::Point2f p : resampled(contour, gap).points) {

@@ -222,7 +222,10 @@ cv::Mat cartoon(const cv::Mat& picture, double line_size, double shadow) {
     const int block = 2 * cvRound(std::max(1.0, line_size) * 2 + side / 300) + 3;
     cv::Mat ink;
     cv::adaptiveThreshold(grey, ink, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY, block,
-                          4 + line_size);
+                          7 + 2 * line_size);
+    // Specks of texture (fur, grain) are not lines: small dark dots are closed away.
+    cv::morphologyEx(ink, ink, cv::MORPH_CLOSE,
+                     cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(3, 3)));
     if (line_size > 1.5) {
       cv::erode(ink, ink,
                 cv::getStructuringElement(
