@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 #include <opencv2/imgproc.hpp>
 #include <vector>
@@ -196,6 +197,17 @@ cv::Mat mix(const cv::Mat& a, const cv::Mat& b, const cv::Mat& m) {
         const uchar* pb = b.ptr<uchar>(y);
         const uchar* pm = m.ptr<uchar>(y);
         uchar* o = out.ptr<uchar>(y);
+        if (m.channels() == channels) {
+          // A weight for every value: one flat run that the compiler vectorises. The sum stays
+          // below 2^16, so 16-bit lanes hold it.
+          const int n = a.cols * channels;
+          for (int i = 0; i < n; ++i) {
+            const auto sum =
+                static_cast<std::uint16_t>(pa[i] * (255 - pm[i]) + pb[i] * pm[i] + 127);
+            o[i] = static_cast<uchar>(sum / 255);
+          }
+          continue;
+        }
         for (int x = 0; x < a.cols; ++x) {
           for (int c = 0; c < channels; ++c) {
             const int w = per_channel ? pm[x * channels + c] : pm[x * m.channels()];
