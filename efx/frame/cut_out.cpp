@@ -181,4 +181,14 @@ void load_and_cut_out(CutOut& montage, std::optional<Scope>& rest) {
   }
 }
 
+void load_and_cut_out(CutOut& montage, Scope& step) {
+  montage.load();
+  if (montage.masked()) {
+    step.next(0.10);
+    montage.crop();
+    step.next(0.10);
+    montage.fit_mask();
+  }
+}
+
 }  // namespace efx

@@ -172,5 +172,8 @@ class CutOut {
 // crop runs in the pass's own scope and a new 0.10 opens after it. Either way `rest` is left
 // open around the rest of the pass.
 void load_and_cut_out(CutOut& montage, std::optional<Scope>& rest);
+// Loads in `step`'s scope; with a mask the crop and the mask's fit then take 0.10 each, opened
+// by `step.next`.
+void load_and_cut_out(CutOut& montage, Scope& step);
 
 }  // namespace efx

@@ -75,13 +75,7 @@ void reflection(Run& run) {
     Scope step(layer, 0.10);
     step.next(0.10);
     CutOut montage(run, kReflection.scene);
-    montage.load();
-    if (montage.masked()) {
-      step.next(0.10);
-      montage.crop();
-      step.next(0.10);
-      montage.fit_mask();
-    }
+    load_and_cut_out(montage, step);
     const Handle scene = montage.scene();
     place_and_displace(montage, scene, kReflection);
     // Translucent: 100 of the scene through the photo, 155 around it, feathered between.

@@ -58,13 +58,7 @@ void crystal_ball_2(Run& run) {
     step.next(0.10);
     Scope body(run.layer, 0.10);
     CutOut montage(run, kCrystalBall2.scene);
-    montage.load();
-    if (montage.masked()) {
-      body.next(0.10);
-      montage.crop();
-      body.next(0.10);
-      montage.fit_mask();
-    }
+    load_and_cut_out(montage, body);
     set_into_bubble(montage, kCrystalBall2);
     Scope store(run.layer, 0.10);
     montage.store();

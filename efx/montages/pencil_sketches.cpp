@@ -23,11 +23,7 @@ void sketchbook(Run& run) {
     Scope step(layer, 0.10);
     step.next(0.10);
     CutOut montage(run, kSketchbook);
-    montage.load();
-    step.next(0.10);
-    montage.crop();
-    step.next(0.10);
-    montage.fit_mask();
+    load_and_cut_out(montage, step);
     Image& photo = montage.photo();
     // The colour cut-out, kept to lay over the drawing.
     Image colour_layer;
@@ -60,13 +56,7 @@ void sketch_lost(Run& run) {
     Scope step(layer, 0.10);
     step.next(0.10);
     CutOut montage(run, kSketchLost);
-    montage.load();
-    if (montage.masked()) {
-      step.next(0.10);
-      montage.crop();
-      step.next(0.10);
-      montage.fit_mask();
-    }
+    load_and_cut_out(montage, step);
     Scope inner(layer, 0.80);
     pencil_sketch_pass(run, montage.photo());
     inner.next(0.10);
@@ -96,13 +86,7 @@ void hands_draw(Run& run) {
     Scope step(layer, 0.10);
     step.next(0.10);
     CutOut montage(run, kHandsDraw);
-    montage.load();
-    if (montage.masked()) {
-      step.next(0.10);
-      montage.crop();
-      step.next(0.10);
-      montage.fit_mask();
-    }
+    load_and_cut_out(montage, step);
     step.next(0.40);
     Image& photo = montage.photo();
     layer.pencilsketch(photo, photo, run.number("sigma_s"), run.number("sigma_r"),

@@ -15,13 +15,7 @@ void newspaper_ad(Run& run) {
     Scope step(layer, 0.10);
     step.next(0.50);
     CutOut montage(run, kNewspaperAd);
-    montage.load();
-    if (montage.masked()) {
-      step.next(0.10);
-      montage.crop();
-      step.next(0.10);
-      montage.fit_mask();
-    }
+    load_and_cut_out(montage, step);
     // The halftone at the cut-out's own size: its cells scale with the picture into the page.
     const DotShape shape =
         run.text_or("sprite", "") == "Square" ? DotShape::square : DotShape::round;
@@ -52,11 +46,7 @@ void suit_up(Run& run) {
     Scope step(layer, 0.10);
     step.next(0.10);
     CutOut montage(run, kSuit);
-    montage.load();
-    step.next(0.10);
-    montage.crop();
-    step.next(0.10);
-    montage.fit_mask();
+    load_and_cut_out(montage, step);
     layer.brightness_contrast(montage.photo(), run.number("contrast"), run.number("brightness"));
     Scope inner(layer, 0.1);
     // The person first, then the mask, each in a scope of its own.

@@ -46,11 +46,7 @@ void tattoo(Run& run, const CutOutScene& scene) {
     Scope step(layer, 0.10);
     step.next(0.10);
     CutOut montage(run, scene);
-    montage.load();
-    step.next(0.10);
-    montage.crop();
-    step.next(0.10);
-    montage.fit_mask();
+    load_and_cut_out(montage, step);
     tattoo_ink(montage);
     montage.place();
     montage.invert_alpha();

@@ -203,11 +203,7 @@ void murlo_6(Run& run) {
     Scope step(run.layer, 0.10);
     step.next(0.10);
     CutOut montage(run, kMurlo6);
-    montage.load();
-    step.next(0.10);
-    montage.crop();
-    step.next(0.10);
-    montage.fit_mask();
+    load_and_cut_out(montage, step);
     two_colours(run, montage.photo(), kWhite);
     step.next(0.40);
     smooth_strokes(run, montage.photo());
@@ -228,11 +224,7 @@ void holding_silhouette(Run& run) {
     Scope step(layer, 0.10);
     step.next(0.10);
     CutOut montage(run, kHoldingSilhouette);
-    montage.load();
-    step.next(0.10);
-    montage.crop();
-    step.next(0.10);
-    montage.fit_mask();
+    load_and_cut_out(montage, step);
     two_colours(run, montage.photo(), kWhite);
     montage.place();
     montage.invert_alpha();

@@ -34,11 +34,7 @@ void card(Run& run) {
     Scope step(layer, 0.10);
     step.next(0.10);
     CutOut montage(run, kCard);
-    montage.load();
-    step.next(0.10);
-    montage.crop();
-    step.next(0.10);
-    montage.fit_mask();
+    load_and_cut_out(montage, step);
     montage.size();
     // Centred across; the point seven eighths down the photo stands on the card's line.
     const Size img = montage.photo().size();
