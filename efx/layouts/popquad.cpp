@@ -28,7 +28,9 @@ void fill_cell_table(Run& run, Handle table, int start, int colors,
   for (int k = 0; k < colors; ++k) {
     const int j = start + k;
     const double width = per_weight * weights[static_cast<std::size_t>((j + 1) % colors)];
-    run.layer.fill_lut(table, palette_colour(run, j), first, first + width - 1, per_weight);
+    // Hard bands: this layer's last argument of `fill_lut` would blend each band into the one
+    // before, and the poster's colours are flat.
+    run.layer.fill_lut(table, palette_colour(run, j), first, first + width - 1, 0);
     first += width;
   }
 }

@@ -508,4 +508,27 @@ TEST(Layouts, ACanvasTooLargeToHoldIsAnError) {
   EXPECT_THROW(run_on("warp", marked({30, 20}), {{"totalsize", 1000.0}}), efx::Error);
 }
 
+TEST(Popquad, WeightsSetTheBandsOfGreyLevels) {
+  // Two colours weighted 1 and 3: the first paints grey levels 0..191, the second 192..255.
+  Settings settings{{"gridsize", 1.0}, {"colors", 2.0},         {"color1w", 1.0},
+                    {"color2w", 3.0},  {"blur_intensity", 0.0}, {"circle_on_top", 0.0}};
+  for (int j = 0; j < 27; ++j) {
+    const std::string n = std::to_string(j);
+    settings.emplace_back("r" + n, 100.0 * j);
+    settings.emplace_back("g" + n, 0.0);
+    settings.emplace_back("b" + n, 0.0);
+  }
+  cv::Mat photo(1, 256, CV_8UC3);
+  for (int x = 0; x < 256; ++x) {
+    photo.at<cv::Vec3b>(0, x) = cv::Vec3b::all(static_cast<uchar>(x));
+  }
+  cv::Mat square;
+  cv::resize(photo, square, {256, 256}, 0, 0, cv::INTER_NEAREST);
+  const cv::Mat out = one_picture("popquad", square, settings);
+  EXPECT_EQ(out.at<cv::Vec3b>(128, 100)[2], 0);
+  EXPECT_EQ(out.at<cv::Vec3b>(128, 190)[2], 0);
+  EXPECT_EQ(out.at<cv::Vec3b>(128, 194)[2], 100);
+  EXPECT_EQ(out.at<cv::Vec3b>(128, 250)[2], 100);
+}
+
 }  // namespace
