@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <opencv2/imgproc.hpp>
+#include <vector>
 
 #include "host/pixels/kinds.hpp"
 #include "host/pixels/line_art/line_art.hpp"
@@ -45,35 +46,53 @@ cv::Mat fibres(const cv::Mat& src, const Fibres& settings) {
   cv::Sobel(grey, gx, CV_32F, 1, 0, 3, 1.0 / 8);
   cv::Sobel(grey, gy, CV_32F, 0, 1, 3, 1.0 / 8);
   cv::magnitude(gx, gy, edges);
-  // Along each direction, the edges and the colours smeared; the direction in which the edges
-  // line up best wins at every pixel.
-  cv::Mat threads, colour;
+  // Along each direction, the colours and the edges (as a fourth channel) smeared; the
+  // direction in which the edges line up best wins at every pixel.
+  // Long smears are smooth along their length: they are made at half the size, for a quarter
+  // of the cost, and enlarged.
+  cv::Mat both;
+  cv::merge(std::vector<cv::Mat>{f, edges}, both);
+  const double scale = length >= 16 ? 0.5 : 1.0;
+  if (scale < 1) {
+    // Shrinking spreads a thin edge over fewer, weaker pixels: its strength is given back.
+    cv::resize(both, both, {}, scale, scale, cv::INTER_AREA);
+    cv::multiply(both, cv::Scalar(1, 1, 1, 1 / scale), both);
+  }
+  cv::Mat best;
   for (int k = 0; k < n; ++k) {
-    const double degrees = 180.0 * k / n;
-    const cv::Mat along = oriented_blur(edges, degrees, length, thickness);
-    const cv::Mat smear = oriented_blur(f, degrees, length, thickness);
+    const cv::Mat smear =
+        oriented_blur(both, 180.0 * k / n, length * scale, std::max(1.0, thickness * scale));
     if (k == 0) {
-      threads = along.clone();
-      colour = smear.clone();
+      best = smear.clone();
       continue;
     }
-    const cv::Mat better = along > threads;
-    along.copyTo(threads, better);
-    smear.copyTo(colour, better);
+    cv::parallel_for_(cv::Range(0, best.rows), [&](const cv::Range& rows) {
+      for (int y = rows.start; y < rows.end; ++y) {
+        const cv::Vec4f* s = smear.ptr<cv::Vec4f>(y);
+        cv::Vec4f* b = best.ptr<cv::Vec4f>(y);
+        for (int x = 0; x < best.cols; ++x) {
+          if (s[x][3] > b[x][3]) {
+            b[x] = s[x];
+          }
+        }
+      }
+    });
+  }
+  if (scale < 1) {
+    cv::resize(best, best, f.size(), 0, 0, cv::INTER_LINEAR);
   }
   const float amplitude = static_cast<float>(std::clamp(settings.amplitude, 0.0, 5.0)) * 12;
   const float boost = static_cast<float>(std::clamp(settings.bright_boost, 0.0, 3.0));
   cv::Mat out(f.size(), CV_32FC3);
   cv::parallel_for_(cv::Range(0, f.rows), [&](const cv::Range& rows) {
     for (int y = rows.start; y < rows.end; ++y) {
-      const float* t = threads.ptr<float>(y);
-      const cv::Vec3f* c = colour.ptr<cv::Vec3f>(y);
+      const cv::Vec4f* c = best.ptr<cv::Vec4f>(y);
       const cv::Vec3f* p = f.ptr<cv::Vec3f>(y);
       cv::Vec3f* o = out.ptr<cv::Vec3f>(y);
       for (int x = 0; x < f.cols; ++x) {
         // The threads glow in the colour under them, lifted towards white by the boost, and
         // are screened over the darkened picture.
-        const float glow = std::min(1.0f, amplitude * t[x]);
+        const float glow = std::min(1.0f, amplitude * c[x][3]);
         for (int ch = 0; ch < 3; ++ch) {
           const float light = std::min(1.0f, c[x][ch] * (1 + boost) + boost * 0.25f);
           const float base = 0.55f * p[x][ch];

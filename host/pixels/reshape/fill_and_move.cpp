@@ -67,19 +67,34 @@ cv::Mat inpainted(const cv::Mat& src, const cv::Mat& mask, double radius) {
   const cv::Mat picture = colour_8bit(src);
   const cv::Mat marked = binary(mask, picture.size());
   const double r = std::clamp(radius, 1.0, 50.0);
-  // Near the edge of the area, fast marching continues the surroundings' lines inward; deeper
-  // inside, where its strokes would streak, a smooth pull-up of the surroundings takes over.
+  // Near the edge of the area, fast marching continues the surroundings' lines inward. It runs
+  // at a working size of at most 720 pixels a side, where its cost stays small; the fill is
+  // smooth, so nothing is lost by enlarging it.
+  const double shrink = std::min(1.0, 720.0 / std::max(picture.cols, picture.rows));
   cv::Mat marching;
-  cv::inpaint(picture, marked, marching, r, cv::INPAINT_TELEA);
+  if (shrink < 1.0) {
+    cv::Mat small_picture, small_mask, small_fill;
+    cv::resize(picture, small_picture, {}, shrink, shrink, cv::INTER_AREA);
+    cv::resize(marked, small_mask, small_picture.size(), 0, 0, cv::INTER_NEAREST);
+    cv::dilate(small_mask, small_mask, cv::Mat());
+    cv::inpaint(small_picture, small_mask, small_fill, std::max(1.0, r * shrink),
+                cv::INPAINT_TELEA);
+    cv::resize(small_fill, marching, picture.size(), 0, 0, cv::INTER_LINEAR);
+  } else {
+    cv::inpaint(picture, marked, marching, r, cv::INPAINT_TELEA);
+  }
+  // Deeper inside, where the marching's strokes would streak, a smooth pull-up of the
+  // surroundings takes over.
   cv::Mat depth;
   cv::distanceTransform(marked, depth, cv::DIST_L2, 3);
-  if (cv::countNonZero(depth > 4 * r) == 0) {
-    return marching;
+  cv::Mat filled = marching;
+  if (cv::countNonZero(depth > 4 * r) > 0) {
+    const cv::Mat smooth = pulled_up(picture, ~marked);
+    const cv::Mat deep = cv::min(depth / (8 * r), 1.0);
+    cv::blendLinear(smooth, marching, deep, 1.0 - deep, filled);
   }
-  const cv::Mat smooth = pulled_up(picture, ~marked);
-  cv::Mat deep = cv::min(depth / (8 * r), 1.0);
-  cv::Mat out;
-  cv::blendLinear(smooth, marching, deep, 1.0 - deep, out);
+  cv::Mat out = picture.clone();
+  filled.copyTo(out, marked);
   return out;
 }
 
