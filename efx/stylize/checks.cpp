@@ -1,5 +1,6 @@
 // Check effects that run one operation of the layer on the photo with fixed settings, so that its
 // output can be looked at.
+#include <cmath>
 #include <string>
 
 #include "efx/frame/asset.hpp"
@@ -20,8 +21,8 @@ void mosaic3(Run& run) {
     const Size size = run.size_of(photo.loaded);
     const double scale = run.number("tileSize");
     if (scale >= 101) {
-      throw Error("'tileSize' is " + std::to_string(scale) +
-                  ": the mosaic scale is below 101 (100 gives one tile across)");
+      throw Error("'tileSize' is " + std::to_string(static_cast<long long>(std::floor(scale))) +
+                  " or more: the mosaic scale is below 101 (100 gives one tile across)");
     }
     const double tile = size.w / (101 - scale);
     const double fill = run.number("fillv");
