@@ -35,7 +35,8 @@ class SmoothingOps {
                                       double erodedilate) = 0;
   // Local normalisation of contrast, on 8-bit colour: each pixel is stretched between its
   // neighbourhood's smoothed minimum and maximum onto `min_value`..`max_value`.
-  // `amplitude` 0..10 mixes the stretch in (1 = the plain stretch); `radius` the neighbourhood,
+  // `amplitude` 0 and up: the share 1 - e^(-1.7 amplitude) of the stretch is mixed in (0 keeps
+  // the picture, 0.7 about two thirds, 3 and more all of it); `radius` the neighbourhood,
   // pixels; `neigh_smooth` and `avg_smooth` smooth the local extremes and the local mean (below
   // 1 a fraction of the longer side, otherwise pixels); `cut` 1 clips to the range.
   virtual void normalize_local(Handle src, Handle dst, double amplitude, double radius,

@@ -126,7 +126,9 @@ TEST(EdgePreservingEffects, OnlyABoostOfOneSpreadsTheContrast) {
   for (const std::string effect : {"stylize", "pencilsketch"}) {
     const cv::Mat plain = run_example(effect, {{"boost", 0.0}}, photo);
     EXPECT_EQ(efx_test::max_difference(run_example(effect, {{"boost", 2.0}}, photo), plain), 0);
-    EXPECT_GT(efx_test::max_difference(run_example(effect, {{"boost", 1.0}}, photo), plain), 10)
+    // The boost spreads contrast within a bound on its gain, so on this smooth photo it moves
+    // some pixels by a few levels, never none.
+    EXPECT_GT(efx_test::max_difference(run_example(effect, {{"boost", 1.0}}, photo), plain), 4)
         << effect;
   }
 }

@@ -40,9 +40,11 @@ cv::Mat normalise_locally(const cv::Mat& img, const LocalNormalisation& s) {
   cv::resize(hi, hi, img.size(), 0, 0, cv::INTER_LINEAR);
   const cv::Mat mean = gaussian(f, in_pixels(s.avg_smooth, img.size()));
   cv::Mat out(f.size(), f.type());
-  const int n = f.cols * f.channels();
+  const int channels = f.channels();
+  const int n = f.cols * channels;
   const float target = static_cast<float>(s.max - s.min);
-  const float amplitude = static_cast<float>(s.amplitude);
+  // The mix saturates, so that large amplitudes give the whole stretch and never overshoot it.
+  const float amplitude = static_cast<float>(1 - std::exp(-1.7 * std::max(0.0, s.amplitude)));
   cv::parallel_for_(cv::Range(0, f.rows), [&](const cv::Range& rows) {
     for (int y = rows.start; y < rows.end; ++y) {
       const float* v = f.ptr<float>(y);
@@ -51,8 +53,14 @@ cv::Mat normalise_locally(const cv::Mat& img, const LocalNormalisation& s) {
       const float* m = mean.ptr<float>(y);
       float* o = out.ptr<float>(y);
       for (int i = 0; i < n; ++i) {
-        // A floor on the range keeps flat areas from turning into noise.
-        const float range = std::max(b[i] - a[i], 24.0f);
+        // One range for all channels of a pixel keeps its hue; a floor on it keeps flat areas
+        // from turning into noise.
+        const int first = i - i % channels;
+        float widest = 0;
+        for (int c = first; c < first + channels; ++c) {
+          widest = std::max(widest, b[c] - a[c]);
+        }
+        const float range = std::max(widest, 40.0f);
         const float centre =
             static_cast<float>(s.min) + target * std::clamp((m[i] - a[i]) / range, 0.0f, 1.0f);
         const float stretched = centre + (v[i] - m[i]) * target / range;

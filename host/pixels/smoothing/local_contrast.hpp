@@ -6,7 +6,7 @@
 namespace host::pixels {
 
 struct LocalNormalisation {
-  double amplitude = 1;     // 0 keeps the picture, 1 the full stretch
+  double amplitude = 1;     // 0 keeps the picture; the share 1 - e^(-1.7 amplitude) is mixed in
   double radius = 8;        // neighbourhood, pixels
   double neigh_smooth = 4;  // smoothing of the local extremes; below 1 a fraction of the side
   double avg_smooth = 4;    // smoothing of the local mean; likewise
