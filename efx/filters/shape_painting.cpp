@@ -132,7 +132,7 @@ void cartoonize(Run& run) {
                       run.layer.cartoonize(source, result, run.number("line_size"),
                                            run.number("shadow_intensity"));
                     },
-                    {.tiles = TileOutput{TileStart::black, {}}});
+                    {.tiles = TileOutput{TileStart::black, {}}, .load_in_work_phase = true});
 }
 
 // Stamps of the grey sprite: gaps and density are powers of two.
