@@ -109,7 +109,9 @@ void bwsbr(Run& run) {
     if (grey) {
       layer.convert_bw_to_rgb(picture, picture);
     } else {
-      // The photo's colour comes back: its luma replaced by the worked grey picture.
+      // The photo's colour comes back: its luma replaced by the worked grey picture. The
+      // photo is blue first, so the blue-green-red codes: 36 to YCrCb and 38 back, which weigh
+      // the luma by the right channels.
       Image ycrcb = run.clone(picture);
       layer.change_color_mode(photo.loaded, ycrcb, 36);
       layer.setTo_channel(ycrcb, picture, 0, 0);
