@@ -50,7 +50,7 @@ void blur(Run& run) {
 void normalize_local(Run& run) {
   three_phase_frame(run, [&](Handle /*photo*/, Handle copy) {
     run.layer.normalize_local(copy, copy, run.number("p1"), run.number("p2"), run.number("p3"),
-                              run.number("p4"), run.is_one("p5") ? 1 : 0, run.number("p6"),
+                              run.number("p4"), run.number("p5") == 1 ? 1 : 0, run.number("p6"),
                               run.number("p7"));
   });
 }

@@ -75,18 +75,21 @@ void gradient_map(Run& run) {
   frame_loop(run, [&] {
     Asset photo = load_asset(run, "userPhotoSrc");
     const Size size = run.size_of(photo.loaded);
-    Scope work(run.layer, 0.90);
-    const bool keep_tones = run.is_one("keep_tones");
-    const GradientColours colours = gradient_colours(run);
     Image result;
-    if (is_tiled(run)) {
-      result = run.create(size);
-      split_fun(
-          run, [&](Handle tile, Handle out) { _gradient_map(run, tile, out, keep_tones, colours); },
-          photo.loaded, size, TileOutput{}, result, grid_of(run));
-    } else {
-      result = std::move(photo.copy);
-      _gradient_map(run, photo.loaded, result, keep_tones, colours);
+    {
+      Scope work(run.layer, 0.90);
+      const bool keep_tones = run.is_one("keep_tones");
+      const GradientColours colours = gradient_colours(run);
+      if (is_tiled(run)) {
+        result = run.create(size);
+        split_fun(
+            run,
+            [&](Handle tile, Handle out) { _gradient_map(run, tile, out, keep_tones, colours); },
+            photo.loaded, size, TileOutput{}, result, grid_of(run));
+      } else {
+        result = std::move(photo.copy);
+        _gradient_map(run, photo.loaded, result, keep_tones, colours);
+      }
     }
     store_frame(run, result, size);
   });

@@ -9,11 +9,14 @@ namespace efx {
 
 namespace {
 
-// The chain's start: the colour lengths of the photo at double size, sharpened `passes` times.
-void doubled_strokes(Run& run, Handle picture, Size size, int passes, double blur) {
-  ImageLayer& layer = run.layer;
+// The chain's start: the colour lengths of the photo at double size.
+void doubled_colour_length(ImageLayer& layer, Handle picture, Size size) {
   layer.resize(picture, picture, {size.w * 2, size.h * 2});
   layer.euclidean_norm(picture, picture);
+}
+
+// The colour lengths sharpened into strokes `passes` times.
+void sharpening_passes(ImageLayer& layer, Handle picture, int passes, double blur) {
   for (int pass = 0; pass < passes; ++pass) {
     sharpening_pass(layer, picture, blur);
   }
@@ -49,8 +52,9 @@ void hard_sketch(Run& run) {
     Asset photo = load_asset(run, "userPhotoSrc");
     const Size size = run.size_of(photo.loaded);
     Image& picture = photo.copy;
+    doubled_colour_length(layer, picture, size);
     scope.next(0.20);
-    doubled_strokes(run, picture, size, whole_count(run.number("strokes")), 2);
+    sharpening_passes(layer, picture, whole_count(run.number("strokes")), 2);
     stretch_range(layer, picture);
     scope.next(0.60);
     layer.resize(picture, picture, size);
@@ -80,8 +84,9 @@ void hard_sketch_2(Run& run) {
     Asset photo = load_asset(run, "userPhotoSrc");
     const Size size = run.size_of(photo.loaded);
     Image& picture = photo.copy;
+    doubled_colour_length(layer, picture, size);
     scope.next(0.20);
-    doubled_strokes(run, picture, size, 2, 3);
+    sharpening_passes(layer, picture, 2, 3);
     stretch_range(layer, picture);
     scope.next(0.60);
     layer.resize(picture, picture, size);
@@ -120,8 +125,7 @@ void radial_sketch(Run& run) {
     // The photo zoom-blurred and sharpened first, so the strokes radiate.
     layer.radial_blur(picture, picture, 0.05, 70, 1, 1);
     layer.sharpen(picture, 8000, 0);
-    layer.resize(picture, picture, {size.w * 2, size.h * 2});
-    layer.euclidean_norm(picture, picture);
+    doubled_colour_length(layer, picture, size);
     const int passes = whole_count(run.number("strokes"));
     for (int pass = 0; pass < passes; ++pass) {
       sharpening_pass(layer, picture, 2);
@@ -150,10 +154,7 @@ void stencil(Run& run) {
     Image& picture = photo.copy;
     scope.next(0.80);
     layer.euclidean_norm(picture, picture);
-    const int passes = whole_count(run.number("strokes"));
-    for (int pass = 0; pass < passes; ++pass) {
-      sharpening_pass(layer, picture, 2);
-    }
+    sharpening_passes(layer, picture, whole_count(run.number("strokes")), 2);
     layer.convert_to_char(picture, picture, 1);
     layer.normalize_char(picture, picture);
     layer.convert_bw_to_rgb(picture, picture);
