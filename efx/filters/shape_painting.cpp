@@ -345,12 +345,13 @@ void corners(Run& run) {
 
 // A mosaic of the photo: stones, dilated grout, grain-merged with the texture, sharpened, toned
 // down and embossed.
-void _mosaic2(Run& run, Handle source, Handle result, Handle texture) {
+void _mosaic2(Run& run, Handle source, Handle result, Handle texture, double deblur_thick,
+              double deblur_int) {
   ImageLayer& layer = run.layer;
   layer.mosaic2(source, result);
   layer.dilation(result, result, Tool::circle, 1);
   layer.blend(result, texture, result, BlendMode::GrainMerge);
-  layer.deblur(result, result, 1, 20, 20, 0.1);
+  layer.deblur(result, result, deblur_thick, deblur_int, 20, 0.1);
   layer.brightness_contrast(result, 1.0, -20);
   layer.brightness_contrast(result, 0.9, 0);
   layer.emboss(result, result, 1);
@@ -358,11 +359,17 @@ void _mosaic2(Run& run, Handle source, Handle result, Handle texture) {
 
 void mosaic2(Run& run) {
   two_phase(run, [&](Asset& photo) {
+    // The mosaic always sharpens alike, whatever the host set; the host finds the values used.
+    constexpr double kDeblurInt = 20, kDeblurThick = 1;
+    run.set("deblur_int", kDeblurInt);
+    run.set("deblur_thick", kDeblurThick);
     const Size size = run.size_of(photo.loaded);
     Asset texture = load_asset(run, "txt");
     Image canvas = fit_texture(run, texture.copy, size);
     Image result = run.create(size);
-    auto worker = [&](Handle source, Handle out) { _mosaic2(run, source, out, canvas); };
+    auto worker = [&](Handle source, Handle out) {
+      _mosaic2(run, source, out, canvas, kDeblurThick, kDeblurInt);
+    };
     if (is_tiled(run)) {
       split_fun(run, worker, photo.loaded, size, {}, result, grid_of(run));
     } else {

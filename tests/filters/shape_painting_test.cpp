@@ -80,6 +80,21 @@ TEST(ShapePainting, BlurredShapeIsSharpInsideAndInvertSwaps) {
   }
 }
 
+TEST(ShapePainting, MosaicSharpensAlikeAndLeavesItsValues) {
+  // The host's deblur values are not used; the ones used stay in the parameter set.
+  const cv::Mat photo = efx_test::photo({40, 30});
+  auto plain = prepared("mosaic2", photo);
+  auto odd = prepared("mosaic2", photo);
+  odd->params().set("deblur_int", 0.0);
+  odd->params().set("deblur_thick", 5.0);
+  EXPECT_EQ(efx_test::max_difference(result_of(*plain, "mosaic2"), result_of(*odd, "mosaic2")), 0);
+  const efx::ParamValue* iterations = odd->params().find("deblur_int");
+  const efx::ParamValue* amplitude = odd->params().find("deblur_thick");
+  ASSERT_TRUE(iterations && amplitude);
+  EXPECT_EQ(std::get<double>(*iterations), 20);
+  EXPECT_EQ(std::get<double>(*amplitude), 1);
+}
+
 TEST(ShapePainting, RunsRepeatByteForByte) {
   const cv::Mat photo = efx_test::photo({50, 40});
   for (const char* effect : {"shapeism", "shapeism_bg", "corners", "mosaic2", "sketch", "vhs"}) {
