@@ -1,5 +1,7 @@
 // The neon frame: the person drawn as glowing lines, the edge picture of the pasted photo
 // brightened by a blurred copy of itself, under a colour.
+#include <optional>
+
 #include "efx/frame/standard_frame.hpp"
 #include "efx/montages/cut_out_groups.hpp"
 #include "efx/montages/cut_out_scenes.hpp"
@@ -15,9 +17,20 @@ void neon_frame(Run& run) {
     ImageLayer& layer = run.layer;
     { Scope empty(layer, 0.10); }
     Scope body(layer, 0.10);
-    std::optional<Scope> rest;
+    // The loading scope stays open around the rest; with a mask the crop and the rest of the
+    // pass take a scope each inside it.
+    Scope loading(layer, 0.10);
     CutOut montage(run, kNeonFrame);
-    load_and_cut_out(montage, rest);
+    montage.load();
+    std::optional<Scope> rest;
+    if (montage.masked()) {
+      {
+        Scope crop(layer, 0.10);
+        montage.crop();
+      }
+      rest.emplace(layer, 0.10);
+      montage.fit_mask();
+    }
     montage.place();
     // The lines: the edges of the pasted photo, its rectangle's outline included, glowing.
     Image& c = montage.picture();
