@@ -1,6 +1,8 @@
 // The old photo: grey with a brightness lift, a worn nine-slice border, spots and a colour cast;
 // once plain and once after the painting filter.
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "efx/frame/asset.hpp"
 #include "efx/frame/painting.hpp"
@@ -74,10 +76,13 @@ void old_photo(Run& run, const Paint& paint) {
     const Handle frame = layer.load_image("res1");
     const Handle frame_mask = layer.load_image("res3");
     const Handle spots = layer.load_image("res2");
-    const Size frame_size = run.size_of(frame);
-    if (!(frame_size.w > 2 * kSourceBorder && frame_size.h > 2 * kSourceBorder)) {
-      throw Error("the frame picture \"res1\" must be larger than 80 x 80 pixels for its " +
-                  std::string("40-pixel border"));
+    for (const auto& [slot, border_source] :
+         {std::pair{"res1", frame}, std::pair{"res3", frame_mask}}) {
+      const Size frame_size = run.size_of(border_source);
+      if (!(frame_size.w > 2 * kSourceBorder && frame_size.h > 2 * kSourceBorder)) {
+        throw Error(std::string("the frame picture \"") + slot +
+                    "\" must be larger than 80 x 80 pixels for its 40-pixel border");
+      }
     }
     Image frame_layer = run.create(size);
     Image mask_layer = run.create(size);

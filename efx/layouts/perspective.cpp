@@ -124,7 +124,8 @@ void turned_panel(Run& run, const PanelLook& look) {
     const double t = look.taper;
     const double below = flat_size.h;
     const Quad turned{{w * left, 0}, {w, t}, {w * left, below}, {w, t + below * (h - 2 * t) / h}};
-    layer.perspective(flat, out, 1, floor, whole(flat_size), turned);
+    // The outside colour goes red first here; with keep 1 it is never drawn.
+    layer.perspective(flat, out, 1, run.colour("r0", "g0", "b0"), whole(flat_size), turned);
     phase.next(0.10);
     store_layout(run, out, frame);
   });

@@ -151,7 +151,9 @@ void pixelate(Run& run) {
         .patchwork_thresh = run.number("patchwork_thresh"),
     };
     layer.pixelate_prim(photo.loaded, photo.copy, settings);
-    // The store puts the photo back outside the person, once.
+    // The store puts the photo back outside the person a second time: a partly white mask
+    // value m gives the pixelated picture the weight m * m.
+    keep_person(run, photo.loaded, photo.copy);
     phase.next(0.10);
     save_asset(run, photo.loaded, photo.copy);
   });

@@ -450,6 +450,26 @@ TEST(Pixelate, BlocksTakeTheirMeanColour) {
   EXPECT_EQ(out.at<cv::Vec3b>(5, 25), cv::Vec3b(110, 120, 130));
 }
 
+TEST(Pixelate, AHalfWhiteMaskWeighsThePixelationTwice) {
+  // The effect puts the photo back outside the person, and its store does so again: a mask of
+  // one half gives the pixelated block a quarter of the weight.
+  cv::Mat photo(20, 30, CV_8UC3, cv::Scalar(10, 20, 30));
+  photo(cv::Rect(15, 0, 15, 20)).setTo(cv::Scalar(110, 120, 130));
+  host::Runner runner;
+  runner.set_slot("userPhotoSrc", photo);
+  efx_test::apply_example(runner, *host::Examples::built_in().find("pixelate"), photo.size());
+  for (const auto& [name, value] :
+       Settings{{"size", 140.0}, {"brightness", 0.0}, {"patchwork", 0.0}}) {
+    runner.params().set(name, value);
+  }
+  runner.set_slot("userPhotoMask", cv::Mat(photo.size(), CV_8UC1, cv::Scalar(128)));
+  runner.params().set("userPhotoHasMask", 1.0);
+  const std::vector<cv::Mat> stored = efx_test::run(runner, "pixelate").stored;
+  ASSERT_EQ(stored.size(), 1u);
+  // Photo 110, block mean 60: 110 - 50 / 4 rather than 110 - 50 / 2.
+  EXPECT_NEAR(stored[0].at<cv::Vec3b>(5, 15)[0], 97.5, 2.0);
+}
+
 TEST(PersonMask, OutsideThePersonThePhotoComesBack) {
   const cv::Size size(41, 31);
   const cv::Mat photo = marked(size);
