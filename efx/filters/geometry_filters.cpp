@@ -2,6 +2,7 @@
 // shift, the square-to-circle map and the radial blur.
 #include <cmath>
 
+#include "efx/frame/asset.hpp"
 #include "efx/frame/standard_frame.hpp"
 #include "efx/frame/table.hpp"
 
@@ -12,14 +13,16 @@ namespace {
 // Loading in the frame's own scope, the work in 0.80 and the store in 0.10.
 constexpr FrameOptions kLoadInFrameScope{.tiles = {}, .load_in_frame_scope = true};
 
+// The mask loads with the photo, in the frame's own scope.
 void inpaint(Run& run) {
-  three_phase_frame(
-      run,
-      [&](Handle source, Handle result) {
-        const Handle mask = run.layer.load_image_bw("userPhotoMask");
-        run.layer.inpaint(source, mask, result, 5);
-      },
-      kLoadInFrameScope);
+  frame_loop(run, [&] {
+    Asset photo = load_asset(run, "userPhotoSrc");
+    const Handle mask = run.layer.load_image_bw("userPhotoMask");
+    Scope phase(run.layer, 0.80);
+    run.layer.inpaint(photo.loaded, mask, photo.copy, 5);
+    phase.next(0.10);
+    save_asset(run, photo.loaded, photo.copy);
+  });
 }
 
 void head_resize(Run& run) {

@@ -98,12 +98,15 @@ void houghsketch(Run& run) {
   const double thickness = run.number("thickness");
   const Colour line = run.colour("b0", "g0", "r0");
   const Colour background = run.colour("b1", "g1", "r1");
-  three_phase_frame(run,
-                    [&](Handle source, Handle result) {
-                      run.layer.fill(result, background);
-                      run.layer.houghsketch(source, result, low, high, thickness, line);
-                    },
-                    {.tiles = {}, .load_in_frame_scope = true});
+  // The flat background is laid with the load, in the frame's own scope.
+  frame_loop(run, [&] {
+    Asset photo = load_asset(run, "userPhotoSrc");
+    run.layer.fill(photo.copy, background);
+    Scope phase(run.layer, 0.80);
+    run.layer.houghsketch(photo.loaded, photo.copy, low, high, thickness, line);
+    phase.next(0.10);
+    save_asset(run, photo.loaded, photo.copy);
+  });
 }
 
 void old8bits(Run& run) {

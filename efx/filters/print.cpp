@@ -78,8 +78,8 @@ void screen(Run& run) {
   });
 }
 
-// The photo displaced through a softened map, and, with `compose_with_map` 1, the map laid
-// over it and a brightened copy mixed in.
+// The photo displaced through a softened map, loaded before the photo, and, with `compose_with_map`
+// 1, the map laid over it and a brightened copy mixed in.
 void displacement(Run& run) {
   const double sx = run.number("sX");
   const double sy = run.number("sY");
@@ -87,9 +87,14 @@ void displacement(Run& run) {
   const bool with_map = run.is_one("compose_with_map");
   const double luminosity = with_map ? run.number("luminosity") : 0;
   const BlendMode mode = with_map ? run.blend() : BlendMode::Multiply;
-  three_phase_frame(run, [&](Handle source, Handle result) {
+  frame_loop(run, [&] {
     ImageLayer& layer = run.layer;
+    Scope phase(layer, 0.10);
     Asset map = load_asset(run, "res1");
+    Asset photo = load_asset(run, "userPhotoSrc");
+    phase.next(0.80);
+    const Handle source = photo.loaded;
+    const Handle result = photo.copy;
     layer.resize(map.copy, map.copy, run.size_of(source));
     {
       Image soft = run.clone(map.copy);
@@ -102,6 +107,8 @@ void displacement(Run& run) {
       layer.brightness_contrast(brightened, 1, luminosity);
       layer.blend(brightened, result, result, mode);
     }
+    phase.next(0.10);
+    save_asset(run, photo.loaded, photo.copy);
   });
 }
 
