@@ -185,6 +185,10 @@ void warp_face(Run& run, Image& canvas, const Face& face, const std::vector<Warp
     } catch (const Error& error) {
       throw Error("warps_str: " + where + ": " + error.what());
     }
+    // The warp's values stay in the shared parameters, where other warping effects read them.
+    run.set("radius", text.radius * unit);
+    run.set("direction", text.direction);
+    run.set("intensity", text.intensity * unit);
     Image warped = run.clone(canvas);
     run.layer.liquify(canvas, warped, warp);
     canvas = std::move(warped);

@@ -98,13 +98,16 @@ void brightness_contrast_gamma(Run& run, Handle img, const ChainSettings& s) {
 
 }  // namespace
 
-void structure_rounds(Run& run, Handle img, double rounds) {
+void structure_rounds(Run& run, Handle img, double rounds, bool scoped) {
   if (rounds <= 0) {
     return;
   }
   run.layer.convert_to_float(img, img, 1);
   for (int round = 0; round < whole_count(rounds); ++round) {
-    Scope one(run.layer, 1.0 / rounds);
+    std::optional<Scope> one;
+    if (scoped) {
+      one.emplace(run.layer, 1.0 / rounds);
+    }
     run.layer.anisotropic_smooth(img, img, 3, 1, 2);
   }
   run.layer.convert_to_char(img, img, 1);

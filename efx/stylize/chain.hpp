@@ -29,8 +29,9 @@ struct ChainSettings {
 };
 
 // `rounds` rounds of structure smoothing (rho 3, sigma 1, dt 2) on the picture's float copy,
-// values kept on 0..255, each round in its share of a scope; none for 0 or less.
-void structure_rounds(Run& run, Handle img, double rounds);
+// values kept on 0..255; none for 0 or less. With `scoped` each round runs in its share of a
+// scope (1 / `rounds`).
+void structure_rounds(Run& run, Handle img, double rounds, bool scoped = false);
 
 // The chain's settings from the parameter set (the required ones must be set).
 ChainSettings chain_settings(const Run& run);

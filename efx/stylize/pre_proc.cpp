@@ -43,7 +43,7 @@ void zendra_pre_proc(Run& run) {
     if (rounds > 0) {
       Scope smoothing(layer, 0.1 * rounds);
       layer.cimg_blur_bilateral(prepared, prepared, 5, 10);
-      structure_rounds(run, prepared, rounds);
+      structure_rounds(run, prepared, rounds, true);
       if (layer.provides(Optional::median)) {
         layer.median(prepared, prepared, 3);
       }

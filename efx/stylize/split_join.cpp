@@ -83,7 +83,8 @@ void split(Run& run) {
 }
 
 // The seam mask of tile (i, j) at `size`: white, with ramps over the `o` pixels it shares with
-// each neighbour, rows first, so that the column ramps win in the corners.
+// each neighbour, rows first (top before bottom, left before right), so that the column ramps
+// win in the corners.
 void seam_mask(Run& run, Handle mask, Size size, const TileGrid& tiles, int i, int j) {
   ImageLayer& layer = run.layer;
   const double o = tiles.o;
@@ -91,17 +92,17 @@ void seam_mask(Run& run, Handle mask, Size size, const TileGrid& tiles, int i, i
   if (tiles.g < 2 || o <= 0) {
     return;
   }
-  if (j < tiles.g - 1) {
-    layer.fill_gradient_rect(mask, kWhite, kBlack, 0, {0, size.h - o, size.w, o});
-  }
   if (j > 0) {
     layer.fill_gradient_rect(mask, kBlack, kWhite, 0, {0, 0, size.w, o});
   }
-  if (i < tiles.g - 1) {
-    layer.fill_gradient_rect(mask, kWhite, kBlack, 90, {size.w - o, 0, o, size.h});
+  if (j < tiles.g - 1) {
+    layer.fill_gradient_rect(mask, kWhite, kBlack, 0, {0, size.h - o, size.w, o});
   }
   if (i > 0) {
     layer.fill_gradient_rect(mask, kBlack, kWhite, 90, {0, 0, o, size.h});
+  }
+  if (i < tiles.g - 1) {
+    layer.fill_gradient_rect(mask, kWhite, kBlack, 90, {size.w - o, 0, o, size.h});
   }
 }
 

@@ -130,6 +130,11 @@ TEST_F(Stickers, AWarpAtALandmarkChangesOnlyItsNeighbourhood) {
             30);
   EXPECT_EQ(
       efx_test::max_difference(warped(cv::Rect(0, 0, 160, 20)), plain(cv::Rect(0, 0, 160, 20))), 0);
+  // The last warp's pixel values are left in the shared parameters (a unit of 120 / 100).
+  const efx::Params& p = runner.params();
+  EXPECT_DOUBLE_EQ(std::get<double>(*p.find("radius")), 12.0);
+  EXPECT_DOUBLE_EQ(std::get<double>(*p.find("intensity")), 4.8);
+  EXPECT_EQ(std::get<std::string>(*p.find("direction")), "none");
 }
 
 TEST_F(Stickers, MalformedTextsNameTheFaceOrWarp) {
