@@ -229,6 +229,18 @@ TEST_F(Filters, ExtendedDogCountsItsSettingsDown) {
   }
 }
 
+// The line scale follows the shorter side, over 750 in a portrait and over 500 otherwise: a
+// landscape at `sigma` 3 (scale 2) is the portrait turned on its side at `sigma` 2 (scale 3).
+TEST_F(Filters, ExtendedDogScalesPortraitsAndLandscapesApart) {
+  const cv::Mat landscape = efx_test::photo({60, 40});
+  const cv::Mat portrait = landscape.t();
+  const cv::Mat wide = run("extended_dog", landscape, {{"sigma", 3.0}}).stored.at(0);
+  const cv::Mat tall = run("extended_dog", portrait, {{"sigma", 2.0}}).stored.at(0);
+  EXPECT_LE(efx_test::max_difference(wide, tall.t()), 1);
+  const cv::Mat same_sigma = run("extended_dog", portrait, {{"sigma", 3.0}}).stored.at(0);
+  EXPECT_GT(efx_test::max_difference(wide, same_sigma.t()), 1);
+}
+
 TEST_F(Filters, FilterFrameKeepsThePhotoOutsideThePerson) {
   const cv::Size size(40, 30);
   const cv::Mat photo = efx_test::photo(size);
@@ -342,6 +354,19 @@ TEST_F(Filters, SketchInkIsBlackOrTheTintOnWhitePaper) {
     }
     EXPECT_GT(cv::countNonZero(plain.reshape(1) < 60), 0) << effect << " has ink";
   }
+}
+
+// With `autobg` the host's colour only switches the tint on: its shade is the photo's own.
+TEST_F(Filters, HardSketch2TintsWithThePhotosMeanWhenAsked) {
+  const cv::Mat photo = efx_test::photo({48, 36});
+  const auto sketch = [&](double autobg, double b0, double g0, double r0) {
+    return run("hard_sketch_2", photo, {{"autobg", autobg}, {"b0", b0}, {"g0", g0}, {"r0", r0}})
+        .stored.at(0);
+  };
+  const cv::Mat own = sketch(1, 200, 100, 50);
+  EXPECT_EQ(efx_test::max_difference(own, sketch(1, 0, 0, 1)), 0);
+  EXPECT_GT(efx_test::max_difference(own, sketch(0, 200, 100, 50)), 20);
+  EXPECT_GT(efx_test::max_difference(own, sketch(1, 0, 0, 0)), 0) << "no colour, no tint";
 }
 
 TEST_F(Filters, BrightContrGammaAdjustsTheBackgroundToo) {
