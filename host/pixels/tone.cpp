@@ -119,11 +119,11 @@ cv::Mat lit_relief(const cv::Mat& src, const Light& light) {
         const float diffuse = std::max(0.0f, n.dot(l));
         cv::Vec3f half = l + cv::Vec3f(0, 0, 1);
         half /= cv::norm(half);
-        const float spec = static_cast<float>(light.specular_lightness) *
-                           std::pow(std::max(0.0f, n.dot(half)), shininess);
+        const float highlight = static_cast<float>(light.specular_lightness) *
+                                std::pow(std::max(0.0f, n.dot(half)), shininess);
         const float shade = static_cast<float>(light.ambient) + diffuse -
                             static_cast<float>(light.darkness) * (1 - diffuse);
-        o[x] = c[x] * std::max(0.0f, shade) + cv::Vec3f(spec, spec, spec);
+        o[x] = c[x] * std::max(0.0f, shade) + cv::Vec3f(highlight, highlight, highlight);
       }
     }
   });
