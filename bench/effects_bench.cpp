@@ -2,6 +2,7 @@
 #include <chrono>
 
 #include "bench/yardstick.hpp"
+#include "efx/image_layer/error.hpp"
 #include "tests/support/fixture.hpp"
 
 namespace {
@@ -16,7 +17,12 @@ void Effect(benchmark::State& state, const std::string& name) {
   double total = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    runner.run(name, [](const cv::Mat&) {});
+    try {
+      runner.run(name, [](const cv::Mat&) {});
+    } catch (const efx::Error& error) {
+      state.SkipWithError(error.what());
+      return;
+    }
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   efx_bench::report_in_y(state, total / static_cast<double>(state.iterations()));

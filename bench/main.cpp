@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <opencv2/imgcodecs.hpp>
@@ -14,9 +15,14 @@ const cv::Mat& photo() {
     const char* sample = "/usr/share/matplotlib/mpl-data/sample_data/grace_hopper.jpg";
     cv::Mat source = std::filesystem::exists(sample) ? cv::imread(sample, cv::IMREAD_COLOR)
                                                      : efx_test::photo({1920, 1280});
-    cv::Mat out;
-    cv::resize(source, out, {1920, 1280}, 0, 0, cv::INTER_CUBIC);
-    return out;
+    // Enlarged to cover 1920 x 1280 and cut, keeping the upper part where a portrait's face is:
+    // a stretched face is no longer found by the landmark detector.
+    const double scale = std::max(1920.0 / source.cols, 1280.0 / source.rows);
+    cv::Mat enlarged;
+    cv::resize(source, enlarged, {}, scale, scale, cv::INTER_CUBIC);
+    const int x = (enlarged.cols - 1920) / 2;
+    const int y = (enlarged.rows - 1280) / 4;
+    return cv::Mat(enlarged(cv::Rect(x, y, 1920, 1280))).clone();
   }();
   return picture;
 }
