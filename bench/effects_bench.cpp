@@ -7,12 +7,13 @@
 
 namespace {
 
-void Effect(benchmark::State& state, const std::string& name) {
+void Effect(benchmark::State& state, const std::string& name, cv::Size size) {
   const host::Example* example = host::Examples::built_in().find(name);
   host::Runner runner;
-  runner.set_slot(example != nullptr ? example->input_slot : "userPhotoSrc", efx_bench::photo());
+  const cv::Mat& photo = efx_bench::photo(size);
+  runner.set_slot(example != nullptr ? example->input_slot : "userPhotoSrc", photo);
   if (example != nullptr) {
-    efx_test::apply_example(runner, *example, efx_bench::photo().size());
+    efx_test::apply_example(runner, *example, photo.size());
   }
   double total = 0;
   for (auto _ : state) {
@@ -28,15 +29,21 @@ void Effect(benchmark::State& state, const std::string& name) {
   efx_bench::report_in_y(state, total / static_cast<double>(state.iterations()));
 }
 
-const bool registered = [] {
+}  // namespace
+
+void efx_bench::register_effects(const std::vector<cv::Size>& sizes) {
+  const std::vector<cv::Size> each = sizes.empty() ? std::vector<cv::Size>{{1920, 1280}} : sizes;
   host::Runner runner;
   for (std::string_view name : runner.table().names()) {
-    benchmark::RegisterBenchmark(("effect/" + std::string(name)).c_str(), Effect, std::string(name))
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(1);
+    for (const cv::Size size : each) {
+      std::string title = "effect/" + std::string(name);
+      if (!sizes.empty()) {
+        title += "/" + std::to_string(size.width) + "x" + std::to_string(size.height);
+      }
+      benchmark::RegisterBenchmark(title.c_str(), Effect, std::string(name), size)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime()
+          ->Iterations(1);
+    }
   }
-  return true;
-}();
-
-}  // namespace
+}

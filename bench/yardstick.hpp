@@ -6,11 +6,17 @@
 #include <benchmark/benchmark.h>
 
 #include <opencv2/core.hpp>
+#include <vector>
 
 namespace efx_bench {
 
 // The 1920 x 1280 photo: the sample portrait when installed, else a drawn one.
 const cv::Mat& photo();
+// The same portrait enlarged and cut to another size.
+const cv::Mat& photo(cv::Size size);
+// Adds a benchmark for every effect on its example: "effect/NAME" on the 1920 x 1280 photo, or,
+// given sizes, "effect/NAME/WxH" for each of them in turn.
+void register_effects(const std::vector<cv::Size>& sizes);
 // Seconds of one yardstick run.
 double yardstick_seconds();
 // Adds the counter "Y": the benchmark's time per iteration over the yardstick's.
