@@ -11,6 +11,9 @@ namespace host::pixels {
 
 namespace {
 
+// The longer side at which a trace level counts grey levels per pixel.
+constexpr double kReferenceSide = 512;
+
 // The 8 neighbours, the four straight ones first, so that a walk keeps to the line.
 const std::array<cv::Point, 8> kNeighbours{
     {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {-1, 1}, {-1, -1}, {1, -1}}};
@@ -127,9 +130,12 @@ std::vector<Contour> trace_contours(const cv::Mat& picture, const TraceSettings&
   if (sigma > 0.3) {
     cv::GaussianBlur(grey, grey, cv::Size(), sigma);
   }
-  // Canny's thresholds are Sobel responses: four times the step in grey levels per pixel.
+  // Canny's thresholds are Sobel responses: four times the step in grey levels per pixel. The
+  // smoothing grows with the picture and spreads an edge's step over more pixels, so the strength
+  // is counted per pixel of a 512-pixel picture: a larger one keeps the same lines.
   const double strength = std::max(0.5, 255 - std::clamp(settings.level, 0.0, 255.0));
-  const double high = 4 * strength;
+  const double scale = std::max(1.0, std::max(grey.cols, grey.rows) / kReferenceSide);
+  const double high = 4 * strength / scale;
   cv::Mat edges;
   cv::Canny(grey, edges, 0.4 * high, high, 3, true);
 

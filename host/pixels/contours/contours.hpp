@@ -16,7 +16,8 @@ struct Contour {
 
 struct TraceSettings {
   // How much of the picture's structure is traced, 0..255: edges whose strength (grey levels
-  // per pixel of the smoothed picture) is above 255 - `level` become lines.
+  // per pixel of the smoothed picture, counted on a picture 512 pixels long, so that a larger
+  // one traces the same lines) is above 255 - `level` become lines.
   double level = 128;
   // Smoothing before the edges, as a share of the picture's longer side (so that a picture
   // traces alike at any size); 0 traces the raw pixels.
