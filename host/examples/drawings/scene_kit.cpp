@@ -146,6 +146,79 @@ cv::Mat ice(cv::Size size) {
   return out;
 }
 
+cv::Mat plaster(cv::Size size, cv::Scalar tint, unsigned seed) {
+  const double reach = std::max(size.width, size.height);
+  cv::Mat out = grained(size, tint, 5, 0.7, seed);
+  // Damp patches: broad, soft and darker; grit: fine and sharp.
+  cv::Mat patches = noise({size.width / 8 + 1, size.height / 8 + 1}, 70, reach / 80, seed + 1);
+  cv::resize(patches, patches, size, 0, 0, cv::INTER_LINEAR);
+  cv::min(patches, 0, patches);
+  add_grey(out, patches + noise(size, 7, 0.6, seed + 2));
+  cv::RNG rng(seed + 3);
+  const int thick = std::max(1, size.width / 900);
+  for (int i = 0; i < 3; ++i) {
+    cv::Point p(rng.uniform(0, size.width), rng.uniform(0, size.height));
+    for (int j = 0; j < 6; ++j) {
+      const cv::Point q = p + cv::Point(rng.uniform(-size.width / 80, size.width / 80),
+                                        rng.uniform(0, size.height / 40));
+      cv::line(out, p, q, tint * 0.8, thick, cv::LINE_AA);
+      p = q;
+    }
+  }
+  return out;
+}
+
+cv::Mat blocks(cv::Size size, double block, cv::Scalar tint) {
+  const int h = std::max(4, round(block));
+  const int w = h * 2;
+  const int joint = std::max(1, h / 14);
+  cv::Mat wall(size, CV_8UC3, tint * 0.72);
+  cv::RNG rng(19);
+  for (int row = 0, y = 0; y < size.height; ++row, y += h) {
+    const int shift = (row % 2) * w / 2;
+    for (int x = -shift; x < size.width; x += w) {
+      const double v = rng.uniform(-12.0, 12.0);
+      cv::rectangle(wall, cv::Rect(x + joint, y + joint, w - 2 * joint, h - 2 * joint),
+                    tint + cv::Scalar::all(v), -1);
+    }
+  }
+  add_grey(wall, noise(size, 8, 0.7, 7) + noise(size, 10, block / 3, 8));
+  return wall;
+}
+
+cv::Mat shutter(cv::Size size, double slat, cv::Scalar colour) {
+  const double k = 2 * CV_PI / std::max(3.0, slat);
+  cv::Mat ridges(size, CV_32F);
+  for (int y = 0; y < size.height; ++y) {
+    // Lit from above: the top of each slat bright, its lower lip in shade.
+    const double phase = y * k;
+    ridges.row(y).setTo(14 * std::sin(phase) - 12 * std::max(0.0, -std::cos(phase)));
+  }
+  cv::Mat out(size, CV_8UC3, colour);
+  add_grey(out, ridges + noise(size, 5, 0.8, 59));
+  return out;
+}
+
+cv::Mat planks(cv::Size size, double plank) {
+  const int w = std::max(4, round(plank));
+  cv::Mat out = grained(size, cv::Scalar(105, 125, 140), 8, 0.8, 61);
+  // Grain: streaks stretched along the planks.
+  cv::Mat streaks = noise({size.width, size.height / 24 + 1}, 16, 0, 62);
+  cv::resize(streaks, streaks, size, 0, 0, cv::INTER_LINEAR);
+  add_grey(out, streaks);
+  cv::RNG rng(63);
+  for (int x = 0; x < size.width; x += w) {
+    const cv::Rect board(x, 0, std::min(w, size.width - x), size.height);
+    out(board) += cv::Scalar::all(rng.uniform(-14.0, 14.0));
+    cv::line(out, {x, 0}, {x, size.height}, cv::Scalar(40, 50, 60), std::max(1, w / 14));
+  }
+  return out;
+}
+
+void wash(cv::Mat& scene, cv::Scalar colour, double share) {
+  cv::addWeighted(scene, 1 - share, cv::Mat(scene.size(), scene.type(), colour), share, 0, scene);
+}
+
 void radial(cv::Mat& scene, cv::Point centre, double radius, cv::Scalar inner, cv::Scalar outer) {
   const int steps = std::max(2, std::min(64, round(radius)));
   for (int i = 0; i < steps; ++i) {

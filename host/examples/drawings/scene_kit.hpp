@@ -36,6 +36,16 @@ cv::Mat skin(cv::Size size);
 cv::Mat cloth(cv::Size size, cv::Scalar colour, double thread);
 // Clear ice: pale blue with frost clouds and cracks.
 cv::Mat ice(cv::Size size);
+// Rendered wall of `tint`: broad damp patches, fine grit and a few hairline cracks.
+cv::Mat plaster(cv::Size size, cv::Scalar tint, unsigned seed);
+// Concrete blocks `block` pixels high in a running bond, grey joints between them.
+cv::Mat blocks(cv::Size size, double block, cv::Scalar tint);
+// A roller shutter of `colour`: horizontal slats `slat` pixels high, each rounded by the light.
+cv::Mat shutter(cv::Size size, double slat, cv::Scalar colour);
+// A fence of upright planks `plank` pixels wide, weathered grey-brown wood.
+cv::Mat planks(cv::Size size, double plank);
+// Mixes `share` 0..1 of a flat `colour` into the scene: paint over bricks, haze, fading.
+void wash(cv::Mat& scene, cv::Scalar colour, double share);
 
 // Shapes laid onto a scene.
 // A disc of `radius` shaded from `inner` at its centre to `outer` at its rim.

@@ -1,4 +1,4 @@
-// Brick walls with a drainpipe and a pavement, a sunset over hills, and a road sign on its pole.
+// Pale walls of brick, render, blocks, a shutter and planks; a sunset over hills; a road sign.
 #include <opencv2/imgproc.hpp>
 
 #include "efx/montages/cut_out_scenes.hpp"
@@ -12,26 +12,118 @@ namespace {
 using efx::CutOutScene;
 using namespace efx::scenes;
 
-// What stands before the wall: a drainpipe at the right and the pavement along the bottom.
-void before_wall(cv::Mat& img, cv::Size size, cv::Scalar pipe, cv::Scalar pavement) {
-  const int w = size.width;
-  const int h = size.height;
-  cv::rectangle(img, cv::Rect(w * 88 / 100, 0, std::max(2, w / 40), h), pipe, -1);
-  cv::rectangle(img, cv::Rect(0, h * 93 / 100, w, h - h * 93 / 100), pavement, -1);
+// The walls the stencils are sprayed on: pale, so that a multiplied stencil reads on them,
+// each of its own material, with what stands before it (a drainpipe, the pavement, a shutter's
+// box and rails) drawn again, white, in the scene mask.
+enum class Material { painted_bricks, plaster, blocks, ochre_plaster, shutter, planks };
+
+struct WallLook {
+  Material material;
+  double pavement;  // share of the height where the pavement begins; 1: none
+  double pipe;      // share of the width where the drainpipe stands; 0: none
+};
+
+cv::Mat material(Material kind, cv::Size size) {
+  const double h = size.height;
+  switch (kind) {
+    case Material::painted_bricks: {
+      cv::Mat out = kit::bricks(size, h / 26);
+      kit::wash(out, cv::Scalar(215, 228, 236), 0.72);
+      return out;
+    }
+    case Material::plaster:
+      return kit::plaster(size, cv::Scalar(222, 230, 234), 71);
+    case Material::blocks:
+      return kit::blocks(size, h / 11, cv::Scalar(196, 200, 202));
+    case Material::ochre_plaster:
+      return kit::plaster(size, cv::Scalar(150, 205, 232), 73);
+    case Material::shutter:
+      return kit::shutter(size, h / 36, cv::Scalar(190, 200, 196));
+    case Material::planks: {
+      cv::Mat out = kit::planks(size, size.width / 14.0);
+      kit::wash(out, cv::Scalar(200, 215, 225), 0.35);  // bleached by the sun
+      return out;
+    }
+  }
+  return {};
 }
 
-cv::Mat wall(const CutOutScene& scene, const DrawContext& context) {
+// Whatever stands before the wall, in `colour` per part (the mask draws it all white).
+struct Fronts {
+  cv::Scalar pipe, pipe_shade, pavement, kerb, housing;
+};
+
+void before_wall(cv::Mat& img, const WallLook& look, const Fronts& c) {
+  const int w = img.cols;
+  const int h = img.rows;
+  if (look.material == Material::shutter) {
+    // The shutter's box along the top and its rails down both sides.
+    const int rail = std::max(2, w / 45);
+    cv::rectangle(img, cv::Rect(0, 0, w, h / 12), c.housing, -1);
+    cv::rectangle(img, cv::Rect(0, 0, rail, h), c.housing, -1);
+    cv::rectangle(img, cv::Rect(w - rail, 0, rail, h), c.housing, -1);
+  }
+  if (look.pipe > 0) {
+    const int x = static_cast<int>(w * look.pipe);
+    const int pipe = std::max(3, w / 45);
+    cv::rectangle(img, cv::Rect(x, 0, pipe, h), c.pipe, -1);
+    cv::rectangle(img, cv::Rect(x + pipe * 2 / 3, 0, pipe - pipe * 2 / 3, h), c.pipe_shade, -1);
+    for (int y = h / 7; y < h; y += h / 4) {
+      cv::rectangle(img, cv::Rect(x - pipe / 5, y, pipe + 2 * (pipe / 5), std::max(2, h / 90)),
+                    c.pipe_shade, -1);
+    }
+  }
+  if (look.pavement < 1) {
+    const int top = static_cast<int>(h * look.pavement);
+    cv::rectangle(img, cv::Rect(0, top, w, h - top), c.pavement, -1);
+    cv::rectangle(img, cv::Rect(0, top, w, std::max(2, (h - top) / 8)), c.kerb, -1);
+  }
+}
+
+cv::Mat wall(const CutOutScene& scene, const WallLook& look, const DrawContext& context) {
   const cv::Size size = kit::pixels(scene.canvas.at(context.preset));
-  cv::Mat out = kit::bricks(size, size.height / 22.0);
-  kit::vignette(out, 0.3);
-  before_wall(out, size, cv::Scalar(90, 95, 100), cv::Scalar(120, 125, 130));
+  cv::Mat out = material(look.material, size);
+  kit::vignette(out, 0.18);
+  if (look.pavement < 1) {
+    // The wall's foot darkened by splashes from the pavement.
+    const int top = static_cast<int>(size.height * look.pavement);
+    kit::shadow(out, {size.width / 2, top}, {size.width, size.height / 14}, 0.25);
+  }
+  before_wall(out, look,
+              {cv::Scalar(120, 124, 128), cv::Scalar(80, 84, 88), cv::Scalar(128, 132, 134),
+               cv::Scalar(165, 170, 172), cv::Scalar(95, 100, 98)});
+  if (look.pavement < 1) {
+    const int top = static_cast<int>(size.height * look.pavement);
+    const cv::Rect ground(0, top, size.width, size.height - top);
+    // The ground lit from the wall, darker towards the viewer, with a grit.
+    cv::Mat stones =
+        kit::gradient(ground.size(), cv::Scalar(150, 154, 156), cv::Scalar(105, 108, 110));
+    cv::addWeighted(stones, 1, kit::grained(ground.size(), cv::Scalar::all(128), 10, 0.8, 75), 1,
+                    -128, stones);
+    // Paving slabs: joints across the ground, and joints running towards the wall.
+    const int joint = std::max(1, size.width / 700);
+    const cv::Scalar seam(95, 98, 100);
+    for (double t = 0.25; t < 1; t *= 1.6) {
+      const int y = static_cast<int>(ground.height * t);
+      cv::line(stones, {0, y}, {ground.width, y}, seam, joint, cv::LINE_AA);
+    }
+    for (int i = -6; i <= 6; ++i) {
+      const int x = ground.width / 2 + i * ground.width / 10;
+      cv::line(stones, {x, 0}, {ground.width / 2 + i * ground.width / 4, ground.height}, seam,
+               joint, cv::LINE_AA);
+    }
+    stones.copyTo(out(ground));
+    cv::rectangle(out, cv::Rect(0, top, size.width, std::max(2, ground.height / 10)),
+                  cv::Scalar(170, 175, 177), -1);
+  }
   return out;
 }
 
-cv::Mat wall_mask(const CutOutScene& scene, const DrawContext& context) {
+cv::Mat wall_mask(const CutOutScene& scene, const WallLook& look, const DrawContext& context) {
   const cv::Size size = kit::pixels(scene.canvas.at(context.preset));
   cv::Mat mask(size, CV_8UC3, cv::Scalar::all(0));
-  before_wall(mask, size, cv::Scalar::all(255), cv::Scalar::all(255));
+  const cv::Scalar white = cv::Scalar::all(255);
+  before_wall(mask, look, {white, white, white, white, white});
   return mask;
 }
 
@@ -102,20 +194,22 @@ cv::Mat road_sign_mask(const DrawContext& context) {
 }
 
 template <const CutOutScene& kScene>
-void add_wall(Drawings& drawings, const std::string& name) {
-  drawings.add(name, [](const DrawContext& c) { return wall(kScene, c); });
-  drawings.add(name + "_mask", [](const DrawContext& c) { return wall_mask(kScene, c); });
+void add_wall(Drawings& drawings, const std::string& name, WallLook look) {
+  drawings.add(name, [look](const DrawContext& c) { return wall(kScene, look, c); });
+  drawings.add(name + "_mask", [look](const DrawContext& c) { return wall_mask(kScene, look, c); });
 }
 
 }  // namespace
 
 void add_stencil_drawings(Drawings& drawings) {
-  add_wall<kMurlo1>(drawings, "wall_1");
-  add_wall<kMurlo2>(drawings, "wall_2");
-  add_wall<kMurlo3>(drawings, "wall_3");
-  add_wall<kMurlo4>(drawings, "wall_4");
-  add_wall<kMurlo5>(drawings, "wall_5");
-  add_wall<kMurlo6>(drawings, "wall_6");
+  // The first wall meets the pavement on the line the masked stencil stands on.
+  const double murlo_1_line = kMurlo1Line / kMurlo1.canvas.hd.h;
+  add_wall<kMurlo1>(drawings, "wall_1", {Material::painted_bricks, murlo_1_line, 0.86});
+  add_wall<kMurlo2>(drawings, "wall_2", {Material::plaster, 0.93, 0.08});
+  add_wall<kMurlo3>(drawings, "wall_3", {Material::blocks, 0.92, 0.9});
+  add_wall<kMurlo4>(drawings, "wall_4", {Material::ochre_plaster, 0.94, 0.12});
+  add_wall<kMurlo5>(drawings, "wall_5", {Material::shutter, 0.95, 0});
+  add_wall<kMurlo6>(drawings, "wall_6", {Material::planks, 1, 0});
   drawings.add("sunset", sunset);
   drawings.add("sunset_mask", sunset_mask);
   drawings.add("road_sign", road_sign);
