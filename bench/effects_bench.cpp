@@ -1,5 +1,6 @@
 // Every effect on its example, on the 1920 x 1280 photo.
 #include <chrono>
+#include <ctime>
 
 #include "bench/yardstick.hpp"
 #include "efx/image_layer/error.hpp"
@@ -16,8 +17,10 @@ void Effect(benchmark::State& state, const std::string& name, cv::Size size) {
     efx_test::apply_example(runner, *example, photo.size());
   }
   double total = 0;
+  std::clock_t processor = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t started = std::clock();
     try {
       runner.run(name, [](const cv::Mat&) {});
     } catch (const efx::Error& error) {
@@ -25,8 +28,12 @@ void Effect(benchmark::State& state, const std::string& name, cv::Size size) {
       return;
     }
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    processor += std::clock() - started;
   }
-  efx_bench::report_in_y(state, total / static_cast<double>(state.iterations()));
+  const auto iterations = static_cast<double>(state.iterations());
+  efx_bench::report_in_y(state, total / iterations);
+  // Processor seconds of all threads: on a busy machine a steadier figure of the work done.
+  state.counters["cpu_s"] = static_cast<double>(processor) / CLOCKS_PER_SEC / iterations;
 }
 
 }  // namespace

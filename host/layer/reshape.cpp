@@ -58,10 +58,9 @@ void CvReshape::copyMakeBorder(Handle src, Handle dst, efx::Rect from, efx::Rect
                                efx::Borders borders, efx::BorderRule rule) {
   const cv::Mat& source = read(src);
   const cv::Rect piece = pixel_rect(from) & cv::Rect(0, 0, source.cols, source.rows);
-  cv::Mat out = read(dst).clone();
   const cv::Rect target = pixel_rect(to);
   if (piece.empty() || target.empty()) {
-    put(dst, out);
+    write(dst);
     return;
   }
   auto width = [](double w) { return std::max(0, static_cast<int>(std::lround(w))); };
@@ -74,13 +73,16 @@ void CvReshape::copyMakeBorder(Handle src, Handle dst, efx::Rect from, efx::Rect
   // The border comes from the piece alone, never from the picture around it.
   cv::Mat bordered;
   cv::copyMakeBorder(source(piece), bordered, top, bottom, left, right, code | cv::BORDER_ISOLATED);
+  // Written in place: a photo cut into strips calls this once a strip, and a copy of the whole
+  // picture each time would grow with the square of its size. `bordered` is a copy already, so
+  // `src` may be `dst`.
+  cv::Mat& out = write(dst);
   bordered = pixels::like(bordered, out);
   const cv::Rect fits =
       cv::Rect(target.tl(), bordered.size()) & target & cv::Rect(0, 0, out.cols, out.rows);
   if (!fits.empty()) {
     bordered(cv::Rect(fits.tl() - target.tl(), fits.size())).copyTo(out(fits));
   }
-  put(dst, out);
 }
 
 void CvReshape::square_to_circle(Handle src, Handle dst, efx::Colour background, double offx,

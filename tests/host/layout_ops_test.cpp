@@ -97,6 +97,29 @@ TEST_F(LayoutOps, SlideWrapsAndSquareWindowsFade) {
   EXPECT_EQ(faded.at<cv::Vec4f>(10, 15)[0], 10) << "colours stay";
 }
 
+TEST_F(LayoutOps, BorderedStripsLandInPlaceAndLeaveSharedPixelsAlone) {
+  // A strip of rows 1..2 pushed left by 2, its open right edge wrapped from the strip itself:
+  // out(y, x) = photo(y, 2 + x mod 6) there, and every other row as the target had it.
+  const cv::Mat photo = efx_test::photo({8, 5});
+  const cv::Mat grey(5, 8, CV_8UC3, cv::Scalar(90, 90, 90));
+  for (const bool same : {false, true}) {
+    const cv::Mat before = same ? photo : grey;
+    const cv::Mat shared = before.clone();
+    const Handle src = picture(photo);
+    const Handle dst = same ? src : layer.create_image({1, 1});
+    const_cast<cv::Mat&>(layer.read(dst)) = shared;  // shares its pixels, as a load does
+    layer.copyMakeBorder(src, dst, {2, 1, 6, 2}, {0, 1, 8, 2}, {0, 0, 0, 2}, efx::BorderRule::wrap);
+    EXPECT_EQ(efx_test::max_difference(shared, before), 0) << "pixels shared with another";
+    for (int y = 0; y < 5; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        const cv::Vec3b want =
+            y == 1 || y == 2 ? photo.at<cv::Vec3b>(y, 2 + x % 6) : before.at<cv::Vec3b>(y, x);
+        EXPECT_EQ(pixels(dst).at<cv::Vec3b>(y, x), want) << same << " " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST_F(LayoutOps, GradientTilesFitPlanes) {
   // A ramp is a plane: every tile reproduces it; a step inside a tile becomes a ramp.
   cv::Mat ramp(12, 12, CV_8UC3);
