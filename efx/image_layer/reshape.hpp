@@ -58,8 +58,9 @@ class ReshapeOps {
                                 double zoom) = 0;
   // A radial (zoom) blur: each pixel averaged along the line to the centre over `amount`
   // (0..1) of its distance from it, in `iterations` doublings of the samples (1..8; more,
-  // smoother). The centre is moved from the picture's by `offx`, `offy` (fractions of the width
-  // and height). Float with values 0..255 out.
+  // smoother). The centre is at `offx` half-widths from the left edge and `offy` half-heights
+  // from the top: 1, 1 is the middle, 0, 0 the top-left corner and 2, 2 the bottom-right one.
+  // Float with values 0..255 out.
   virtual void radial_blur(Handle src, Handle dst, double amount, double iterations, double offx,
                            double offy) = 0;
 };

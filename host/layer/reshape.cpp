@@ -98,8 +98,9 @@ void CvReshape::square_to_circle(Handle src, Handle dst, efx::Colour background,
 void CvReshape::radial_blur(Handle src, Handle dst, double amount, double iterations, double offx,
                             double offy) {
   const cv::Mat& source = read(src);
-  const cv::Point2d centre(source.cols * (0.5 + finite(offx, "an offset")),
-                           source.rows * (0.5 + finite(offy, "an offset")));
+  // Offsets in half sides from the top-left edge, to the centre of a pixel's coordinates.
+  const cv::Point2d centre(source.cols * finite(offx, "an offset") / 2 - 0.5,
+                           source.rows * finite(offy, "an offset") / 2 - 0.5);
   put(dst,
       pixels::zoom_blurred(
           source, centre, finite(amount, "a blur amount"),

@@ -120,6 +120,28 @@ TEST(GeometryEffects, RadialBlurOfNothingKeepsThePhoto) {
   EXPECT_GT(efx_test::max_difference(run_with("radial_blur", photo, {}).stored.at(0), photo), 10);
 }
 
+// Offsets count half sides from the top-left edge. A zoom blur leaves its centre as it is and
+// smears everything else along the line to it: a dot at the centre stays whole, one beside it
+// spreads.
+TEST(GeometryEffects, RadialBlurCentresWhereTheOffsetsSay) {
+  const struct {
+    double offx, offy;
+    cv::Point centre;
+  } cases[] = {{1, 1, {29, 19}}, {0.5, 1.5, {14, 29}}, {1.6, 0.4, {47, 7}}};
+  for (const auto& c : cases) {
+    cv::Mat photo(40, 60, CV_8UC3, cv::Scalar::all(0));
+    const cv::Point aside = c.centre + cv::Point(c.centre.x < 30 ? 10 : -10, 0);
+    for (const cv::Point p : {c.centre, aside}) {
+      photo.at<cv::Vec3b>(p) = cv::Vec3b(250, 250, 250);
+    }
+    const cv::Mat out =
+        run_with("radial_blur", photo, {{"offx", c.offx}, {"offy", c.offy}, {"blur", 0.3}})
+            .stored.at(0);
+    EXPECT_GT(out.at<cv::Vec3b>(c.centre)[0], 200) << c.offx << ", " << c.offy;
+    EXPECT_LT(out.at<cv::Vec3b>(aside)[0], 120) << c.offx << ", " << c.offy;
+  }
+}
+
 TEST(GeometryEffects, InpaintFillsTheMaskFromAround) {
   cv::Mat photo(40, 60, CV_8UC3, cv::Scalar(30, 140, 200));
   photo(cv::Rect(20, 10, 20, 20)).setTo(cv::Scalar::all(0));
