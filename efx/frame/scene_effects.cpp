@@ -114,16 +114,13 @@ void pixel_art(Run& run, Handle photo, Size photo_size) {
 void arcade_console(Run& run) {
   frame_loop(run, [&] {
     Scope phase(run.layer, 0.10);
-    phase.next(0.10);
     WindowMontage montage(run, kArcade);
-    montage.load();
+    montage.load(phase);
     phase.next(0.80);
     pixel_art(run, montage.photo(), montage.frame_size());
     Image canvas = montage.black();
     montage.project_photo(canvas, kArcadeScreen);
-    const Handle scene = montage.blend_scene(canvas, BlendMode::Multiply);
-    montage.front(canvas, scene);
-    montage.store(canvas);
+    montage.blend_front_store(canvas, BlendMode::Multiply);
   });
 }
 

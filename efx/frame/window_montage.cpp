@@ -4,6 +4,7 @@
 #include <string>
 
 #include "efx/frame/cut_out.hpp"
+#include "efx/frame/standard_frame.hpp"
 
 namespace efx {
 
@@ -31,9 +32,14 @@ void WindowMontage::load() {
   frame_ = photo_.size();
 }
 
-Image WindowMontage::load_and_cut(Scope& phase) {
+void WindowMontage::load(Scope& phase) {
   phase.next(0.10);
   load();
+  phase.close();
+}
+
+Image WindowMontage::load_and_cut(Scope& phase) {
+  load(phase);
   phase.next(0.1);
   return cut_window();
 }
@@ -53,6 +59,12 @@ void WindowMontage::project(Handle src, Handle layer, std::span<const Quad> quad
   for (const Quad& quad : quads) {
     auto_perspective(run_.layer, src, layer, preset_, quad, push, 300, 0, 0, size);
   }
+}
+
+Image WindowMontage::onto_canvas(Image window, std::span<const Quad> quads, double push) {
+  Image canvas = black();
+  project(window, canvas, quads, push);
+  return canvas;
 }
 
 void WindowMontage::project_photo(Handle layer, const Quad& quad) {
@@ -104,6 +116,31 @@ Handle WindowMontage::double_blend(Handle canvas, BlendMode second) {
 
 void WindowMontage::front(Handle canvas, Handle scene, std::string_view slot) {
   run_.layer.blend_mask(canvas, scene, this->scene(slot), canvas);
+}
+
+void WindowMontage::blend_front_store(Image& canvas, BlendMode mode) {
+  const Handle s = blend_scene(canvas, mode);
+  front(canvas, s);
+  store(canvas);
+}
+
+void WindowMontage::blend_front_store(Image& canvas, BlendMode mode, Scope& step) {
+  const Handle s = blend_scene(canvas, mode);
+  step.next(0.1);
+  front(canvas, s);
+  step.next(0.1);
+  store(canvas);
+}
+
+void window_frames(Run& run, const WindowScene& scene, double share,
+                   const std::function<void(WindowMontage&, Image window, Scope& phase)>& work) {
+  frame_loop(run, [&] {
+    Scope phase(run.layer, 0.10);
+    WindowMontage montage(run, scene);
+    Image window = montage.load_and_cut(phase);
+    phase.next(share);
+    work(montage, std::move(window), phase);
+  });
 }
 
 void store_window(Run& run, Image& picture, Size frame) {

@@ -13,6 +13,7 @@
 // The steps open no progress scope: each member opens its own around them.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -62,6 +63,9 @@ class WindowMontage {
 
   // The photo copy P from "userPhotoSrc"; its size is the size of a stored video frame.
   void load();
+  // The same in a scope of 0.10 that `phase` opens and closes: the pass's own scope holds what
+  // follows until the member opens its next scope.
+  void load(Scope& phase);
   // The window of the scene's aspect, cut from P (which it consumes), panned by the host's centre
   // times the scene's sign and divided by `zoom` (which must be above 0).
   Image cut_window() { return cut_window(std::move(photo_)); }
@@ -78,6 +82,11 @@ class WindowMontage {
   void project(Handle src, Handle layer, std::span<const Quad> quads, double push);
   void project(Handle src, Handle layer, const Quad& quad, double push) {
     project(src, layer, std::span<const Quad>(&quad, 1), push);
+  }
+  // The window drawn onto each quad of a new black canvas, then released; the canvas returned.
+  Image onto_canvas(Image window, std::span<const Quad> quads, double push);
+  Image onto_canvas(Image window, const Quad& quad, double push) {
+    return onto_canvas(std::move(window), std::span<const Quad>(&quad, 1), push);
   }
   // The whole photo P onto `quad`, grown by the host's `zoom` percent and moved by its centre
   // times 300 "hd" pixels; P is released.
@@ -103,6 +112,12 @@ class WindowMontage {
   Handle double_blend(Handle canvas, BlendMode second);
   // The untouched scene wherever the slot's mask is white: its parts in front of the picture.
   void front(Handle canvas, Handle scene, std::string_view slot = "backgroundImgMask");
+  // The ending most members share, in one scope: the scene blended under the canvas in `mode`,
+  // its front parts laid on top, and the canvas stored.
+  void blend_front_store(Image& canvas, BlendMode mode);
+  // The same in three scopes of 0.1: `step`, open, holds the blend, and `step.next` opens the
+  // others.
+  void blend_front_store(Image& canvas, BlendMode mode, Scope& step);
 
   // The canvas, brought back to the frame's size in a video, stored in "result" and released.
   void store(Image& canvas) { store_window(run_, canvas, frame_); }
@@ -122,5 +137,11 @@ class WindowMontage {
   Size frame_;
   Image photo_;  // P
 };
+
+// The frame loop of the members that open alike: in each pass an empty 0.10, the photo loaded
+// in 0.10, the window cut in 0.1, and then `work` on the montage and the window in a scope of
+// `share`, which `phase` holds: a member moves it on to scopes of its own with `phase.next`.
+void window_frames(Run& run, const WindowScene& scene, double share,
+                   const std::function<void(WindowMontage&, Image window, Scope& phase)>& work);
 
 }  // namespace efx

@@ -14,12 +14,8 @@ namespace {
 using namespace scenes;
 
 void sketch_on(Run& run, const WindowScene& device, const Quad& surface) {
-  frame_loop(run, [&] {
+  window_frames(run, device, 0.80, [&](WindowMontage& montage, Image window, Scope& phase) {
     ImageLayer& layer = run.layer;
-    Scope phase(layer, 0.10);
-    WindowMontage montage(run, device);
-    Image window = montage.load_and_cut(phase);
-    phase.next(0.80);
     pencil_sketch_pass(run, window);
     phase.next(0.10);
     // Inside the quad the drawing replaces the scene; the scene stays in front where its mask

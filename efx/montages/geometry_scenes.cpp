@@ -14,49 +14,42 @@ namespace {
 using namespace scenes;
 
 void circular_geometry(Run& run) {
-  frame_loop(run, [&] {
-    ImageLayer& layer = run.layer;
-    Scope phase(layer, 0.10);
-    WindowMontage montage(run, kCircularGeometry);
-    Image window = montage.load_and_cut(phase);
-    phase.next(0.5);
-    Image tiles = montage.black();
-    montage.project(window, tiles, kCircularGeometryTiles, 0);
-    // The window stretched over the whole picture stays a layer of its own.
-    const Canvas& canvas = montage.canvas();
-    layer.resize(window, window, canvas.size);
-    phase.next(0.1);
-    const Handle scene = montage.scene();
-    layer.blend(window, scene, window, BlendMode::Hardlight);
-    // White where a tile was drawn, feathered.
-    Image inside = run.clone(tiles);
-    layer.threshold(inside, inside, 0, 1);
-    layer.blur(inside, inside, kCircularGeometryFeather * canvas.constant_width);
-    layer.blend_mask(window, scene, inside, window);
-    layer.blend(tiles, scene, tiles, BlendMode::Multiply);
-    // The multiplied tiles inside, the hard-lit window outside.
-    layer.absdiff(inside, 255, inside);
-    layer.blend_mask(tiles, window, inside, tiles);
-    window.reset();
-    inside.reset();
-    {
-      Image colour = montage.black();
-      layer.fill(colour, run.colour("b0", "g0", "r0"));
-      layer.blend_mask(tiles, colour, montage.scene("backgroundImgMask"), tiles);
-    }
-    layer.blend(montage.scene("backgroundImgMask2"), tiles, tiles, BlendMode::Addition);
-    phase.next(0.1);
-    montage.store(tiles);
-  });
+  window_frames(
+      run, kCircularGeometry, 0.5, [&](WindowMontage& montage, Image window, Scope& phase) {
+        ImageLayer& layer = run.layer;
+        Image tiles = montage.black();
+        montage.project(window, tiles, kCircularGeometryTiles, 0);
+        // The window stretched over the whole picture stays a layer of its own.
+        const Canvas& canvas = montage.canvas();
+        layer.resize(window, window, canvas.size);
+        phase.next(0.1);
+        const Handle scene = montage.scene();
+        layer.blend(window, scene, window, BlendMode::Hardlight);
+        // White where a tile was drawn, feathered.
+        Image inside = run.clone(tiles);
+        layer.threshold(inside, inside, 0, 1);
+        layer.blur(inside, inside, kCircularGeometryFeather * canvas.constant_width);
+        layer.blend_mask(window, scene, inside, window);
+        layer.blend(tiles, scene, tiles, BlendMode::Multiply);
+        // The multiplied tiles inside, the hard-lit window outside.
+        layer.absdiff(inside, 255, inside);
+        layer.blend_mask(tiles, window, inside, tiles);
+        window.reset();
+        inside.reset();
+        {
+          Image colour = montage.black();
+          layer.fill(colour, run.colour("b0", "g0", "r0"));
+          layer.blend_mask(tiles, colour, montage.scene("backgroundImgMask"), tiles);
+        }
+        layer.blend(montage.scene("backgroundImgMask2"), tiles, tiles, BlendMode::Addition);
+        phase.next(0.1);
+        montage.store(tiles);
+      });
 }
 
 void geometric(Run& run) {
-  frame_loop(run, [&] {
+  window_frames(run, kGeometric, 0.5, [&](WindowMontage& montage, Image window, Scope& phase) {
     ImageLayer& layer = run.layer;
-    Scope phase(layer, 0.10);
-    WindowMontage montage(run, kGeometric);
-    Image window = montage.load_and_cut(phase);
-    phase.next(0.5);
     const Canvas& canvas = montage.canvas();
     Image picture = montage.black();
     layer.resize(window, picture, canvas.size);

@@ -17,17 +17,10 @@ using namespace scenes;
 void cross_puzzle(Run& run) {
   frame_loop(run, [&] {
     Scope phase(run.layer, 0.10);
-    phase.next(0.10);
     WindowMontage montage(run, kCrossPuzzle);
-    montage.load();
-    phase.close();
-    Image window = montage.cut_window();
-    Image canvas = montage.black();
-    montage.project(window, canvas, kCrossPuzzleQuad, 1);
-    window.reset();
-    const Handle scene = montage.blend_scene(canvas, BlendMode::Multiply);
-    montage.front(canvas, scene);
-    montage.store(canvas);
+    montage.load(phase);
+    Image canvas = montage.onto_canvas(montage.cut_window(), kCrossPuzzleQuad, 1);
+    montage.blend_front_store(canvas, BlendMode::Multiply);
   });
 }
 
@@ -35,10 +28,8 @@ void two_pieces(Run& run) {
   frame_loop(run, [&] {
     ImageLayer& layer = run.layer;
     Scope phase(layer, 0.10);
-    phase.next(0.10);
     WindowMontage montage(run, kTwoPieces);
-    montage.load();
-    phase.close();
+    montage.load(phase);
     Image window = montage.cut_window();
     // Each piece on a layer of its own, kept where its mask is black.
     Image canvas = montage.black();
@@ -65,33 +56,19 @@ void two_pieces(Run& run) {
 }
 
 void puzzle_build(Run& run) {
-  frame_loop(run, [&] {
-    Scope phase(run.layer, 0.10);
-    WindowMontage montage(run, kPuzzleBuild);
-    Image window = montage.load_and_cut(phase);
-    phase.next(0.5);
+  window_frames(run, kPuzzleBuild, 0.5, [](WindowMontage& montage, Image window, Scope&) {
     // The square window widened to the scene, one square of it lifted out as a loose piece.
     Image canvas = montage.stretch(std::move(window));
     montage.lift_piece(canvas, canvas, kPuzzleBuildPiece);
-    Scope step(run.layer, 0.1);
-    const Handle scene = montage.blend_scene(canvas, BlendMode::Multiply);
-    step.next(0.1);
-    montage.front(canvas, scene);
-    step.next(0.1);
-    montage.store(canvas);
+    Scope step(montage.layer(), 0.1);
+    montage.blend_front_store(canvas, BlendMode::Multiply, step);
   });
 }
 
 void last_piece(Run& run) {
-  frame_loop(run, [&] {
-    ImageLayer& layer = run.layer;
-    Scope phase(layer, 0.10);
-    WindowMontage montage(run, kLastPiece);
-    Image window = montage.load_and_cut(phase);
-    phase.next(0.5);
-    Image canvas = montage.black();
-    montage.project(window, canvas, kLastPieceQuad, 1);
-    window.reset();
+  window_frames(run, kLastPiece, 0.5, [](WindowMontage& montage, Image window, Scope&) {
+    ImageLayer& layer = montage.layer();
+    Image canvas = montage.onto_canvas(std::move(window), kLastPieceQuad, 1);
     // The last piece, lifted out of the projected picture onto a layer of its own.
     Image piece = montage.black();
     montage.lift_piece(canvas, piece, kLastPiecePiece);
@@ -117,10 +94,8 @@ void puzzle_build_2(Run& run) {
   frame_loop(run, [&] {
     ImageLayer& layer = run.layer;
     Scope phase(layer, 0.10);
-    phase.next(0.10);
     WindowMontage montage(run, kPuzzleBuild2);
-    montage.load();
-    phase.close();
+    montage.load(phase);
     // The whole photo, its shorter side 1315 "hd" pixels, standing on its bottom centre.
     const Canvas& canvas = montage.canvas();
     Image& photo = montage.photo();
@@ -142,9 +117,7 @@ void puzzle_build_2(Run& run) {
     for (const LiftedPiece& piece : kPuzzleBuild2Pieces) {
       montage.lift_piece(picture, picture, piece);
     }
-    const Handle scene = montage.blend_scene(picture, BlendMode::Multiply);
-    montage.front(picture, scene);
-    montage.store(picture);
+    montage.blend_front_store(picture, BlendMode::Multiply);
   });
 }
 

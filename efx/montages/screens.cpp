@@ -15,36 +15,19 @@ using namespace scenes;
 void tvs_stack(Run& run) {
   frame_loop(run, [&] {
     Scope phase(run.layer, 0.10);
-    phase.next(0.10);
     WindowMontage montage(run, kTvsStack);
-    montage.load();
-    phase.close();
-    Image window = montage.cut_window();
-    Image canvas = montage.black();
-    montage.project(window, canvas, kTvsStackScreens, 1);
-    window.reset();
+    montage.load(phase);
+    Image canvas = montage.onto_canvas(montage.cut_window(), kTvsStackScreens, 1);
     phase.next(0.30);
-    const Handle scene = montage.blend_scene(canvas, BlendMode::GrainMerge);
-    montage.front(canvas, scene);
-    montage.store(canvas);
+    montage.blend_front_store(canvas, BlendMode::GrainMerge);
   });
 }
 
 void tvs(Run& run) {
-  frame_loop(run, [&] {
-    Scope phase(run.layer, 0.10);
-    WindowMontage montage(run, kTvs);
-    Image window = montage.load_and_cut(phase);
-    phase.next(0.5);
-    Image canvas = montage.black();
-    montage.project(window, canvas, kTvsScreens, 1);
-    window.reset();
+  window_frames(run, kTvs, 0.5, [](WindowMontage& montage, Image window, Scope& phase) {
+    Image canvas = montage.onto_canvas(std::move(window), kTvsScreens, 1);
     phase.next(0.1);
-    const Handle scene = montage.blend_scene(canvas, BlendMode::GrainMerge);
-    phase.next(0.1);
-    montage.front(canvas, scene);
-    phase.next(0.1);
-    montage.store(canvas);
+    montage.blend_front_store(canvas, BlendMode::GrainMerge, phase);
   });
 }
 
@@ -74,9 +57,8 @@ void film_strip(Run& run) {
   frame_loop(run, [&] {
     ImageLayer& layer = run.layer;
     Scope phase(layer, 0.10);
-    phase.next(0.10);
     WindowMontage montage(run, kFilmStrip);
-    montage.load();
+    montage.load(phase);
     phase.next(0.50);
     const Canvas& canvas = montage.canvas();
     // The window fills the middle frame.

@@ -16,18 +16,10 @@ namespace {
 using namespace scenes;
 
 void wall_frame(Run& run) {
-  frame_loop(run, [&] {
-    Scope phase(run.layer, 0.10);
-    WindowMontage montage(run, kWallFrame);
-    Image window = montage.load_and_cut(phase);
-    phase.next(0.5);
+  window_frames(run, kWallFrame, 0.5, [](WindowMontage& montage, Image window, Scope&) {
     Image canvas = montage.stretch(std::move(window));
-    Scope step(run.layer, 0.1);
-    const Handle scene = montage.blend_scene(canvas, BlendMode::Multiply);
-    step.next(0.1);
-    montage.front(canvas, scene);
-    step.next(0.1);
-    montage.store(canvas);
+    Scope step(montage.layer(), 0.1);
+    montage.blend_front_store(canvas, BlendMode::Multiply, step);
   });
 }
 
@@ -39,12 +31,8 @@ Image soft_mask(WindowMontage& montage, std::string_view slot, double blur) {
 }
 
 void split_details(Run& run) {
-  frame_loop(run, [&] {
+  window_frames(run, kSplitDetails, 0.5, [&](WindowMontage& montage, Image window, Scope&) {
     ImageLayer& layer = run.layer;
-    Scope phase(layer, 0.10);
-    WindowMontage montage(run, kSplitDetails);
-    Image window = montage.load_and_cut(phase);
-    phase.next(0.5);
     // Three panels, each on its own layer, multiplied by its tint; the third is the base.
     const std::array tints{run.colour("b0", "g0", "r0"), run.colour("b1", "g1", "r1"),
                            run.colour("b2", "g2", "r2")};
@@ -86,12 +74,8 @@ void split_details(Run& run) {
 }
 
 void pieces(Run& run) {
-  frame_loop(run, [&] {
+  window_frames(run, kPieces, 0.5, [&](WindowMontage& montage, Image window, Scope&) {
     ImageLayer& layer = run.layer;
-    Scope phase(layer, 0.10);
-    WindowMontage montage(run, kPieces);
-    Image window = montage.load_and_cut(phase);
-    phase.next(0.5);
     const Canvas& canvas = montage.canvas();
     layer.resize(window, window, canvas.scaled(kPiecesFrame));
     // Each rectangle is pasted into the scratch layer and shows through its own mask; the
