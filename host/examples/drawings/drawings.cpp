@@ -4,6 +4,17 @@
 
 namespace host {
 
+double DrawContext::number(std::string_view name, double fallback) const {
+  if (params != nullptr) {
+    if (const efx::ParamValue* v = params->find(name)) {
+      if (const double* d = std::get_if<double>(v)) {
+        return *d;
+      }
+    }
+  }
+  return fallback;
+}
+
 const Drawings& Drawings::built_in() {
   static const Drawings drawings = [] {
     Drawings all;

@@ -20,6 +20,9 @@ struct DrawContext {
   const efx::Params* params = nullptr;
   // The input picture itself (a video's first frame), for slots filled from it; may be empty.
   cv::Mat picture;
+
+  // The number parameter `name` of the run, or `fallback` when it is unset or a text.
+  double number(std::string_view name, double fallback) const;
 };
 
 using Drawing = std::function<cv::Mat(const DrawContext&)>;

@@ -1,5 +1,7 @@
-// A spiral sketchbook, a pencilled park with a lamp post, skin with a sleeve, a newspaper page
-// with an ad box, and a suit the person's head rises from.
+// A spiral sketchbook, a pencilled park with a lamp post, an arm and a back for tattoos, a
+// newspaper page with an ad box, and a suit the person's head rises from.
+#include <algorithm>
+#include <cmath>
 #include <opencv2/imgproc.hpp>
 
 #include "efx/montages/cut_out_scenes.hpp"
@@ -61,29 +63,110 @@ cv::Mat park_mask(const DrawContext& context) {
   return mask;
 }
 
-// A sleeve across the bottom of the skin.
-std::vector<cv::Point> sleeve_of(cv::Size size) {
-  return {{0, size.height * 88 / 100},
-          {size.width, size.height * 80 / 100},
-          {size.width, size.height},
-          {0, size.height}};
+// Bodies for the tattoos: an upper arm with a rolled-up sleeve, and a lower back above the
+// waistband of a pair of jeans. Each is a band of skin between a left and a right edge that
+// change down the picture, shaded round like a limb; what lies outside it stands in front.
+struct Body {
+  cv::Size size;
+  std::vector<cv::Point> left, right;  // the skin's edges, top to bottom
+  std::vector<cv::Point> cover;        // the sleeve or the waistband
+  bool spine = false;
+};
+
+std::vector<cv::Point> outline(const Body& body) {
+  std::vector<cv::Point> all = body.left;
+  all.insert(all.end(), body.right.rbegin(), body.right.rend());
+  return all;
 }
 
-cv::Mat skin(const CutOutScene& scene, const DrawContext& context) {
-  const cv::Size size = canvas_of(scene, context);
-  cv::Mat out = kit::skin(size);
-  kit::vignette(out, 0.25);
-  const cv::Mat cloth = kit::cloth(size, cv::Scalar(110, 60, 40), std::max(3, size.width / 250));
-  cv::Mat sleeve(size, CV_8UC1, cv::Scalar(0));
-  kit::polygon(sleeve, sleeve_of(size), cv::Scalar(255));
-  cloth.copyTo(out, sleeve);
+// Edges sampled down the height from share-of-width functions.
+template <class L, class R>
+void edges(Body& body, L left, R right) {
+  const int steps = 24;
+  for (int i = 0; i <= steps; ++i) {
+    const double t = static_cast<double>(i) / steps;
+    const int y = static_cast<int>(t * body.size.height);
+    body.left.emplace_back(static_cast<int>(left(t) * body.size.width), y);
+    body.right.emplace_back(static_cast<int>(right(t) * body.size.width), y);
+  }
+}
+
+Body arm_of(const DrawContext& context) {
+  Body body{canvas_of(kTattoo1, context), {}, {}, {}};
+  // A little wider at the shoulder, bending gently towards the elbow.
+  edges(
+      body, [](double t) { return 0.15 + 0.06 * t + 0.02 * std::sin(t * 3); },
+      [](double t) { return 0.86 - 0.1 * t + 0.02 * std::sin(t * 3); });
+  const cv::Size s = body.size;
+  const int hem = s.height * 12 / 100;
+  body.cover = {{0, 0}, {s.width, 0}, {s.width, hem}};
+  for (int i = 8; i >= 0; --i) {
+    const double t = i / 8.0;
+    body.cover.emplace_back(static_cast<int>(s.width * t),
+                            hem + static_cast<int>(s.height * 0.03 * std::sin(t * CV_PI)));
+  }
+  return body;
+}
+
+Body back_of(const DrawContext& context) {
+  Body body{canvas_of(kTattoo2, context), {}, {}, {}, true};
+  // Broad below the shoulder blades, narrowing to the waist, widening again to the hips.
+  edges(
+      body, [](double t) { return 0.1 + 0.08 * std::sin(t * 2.2) - 0.02 * t; },
+      [](double t) { return 0.9 - 0.08 * std::sin(t * 2.2) + 0.02 * t; });
+  // The waistband crosses below the tattoo's middle, so that its lower edge tucks in.
+  const cv::Point anchor = kit::pixel(kTattoo2.anchor.at(context.preset));
+  const int band = anchor.y + static_cast<int>(kTattoo2.base.at(context.preset).h * 0.42);
+  const cv::Size s = body.size;
+  body.cover = {{0, band + s.height / 50},
+                {s.width / 2, band},
+                {s.width, band + s.height / 50},
+                {s.width, s.height},
+                {0, s.height}};
+  return body;
+}
+
+cv::Mat body_scene(const Body& body, cv::Scalar cover_colour) {
+  const cv::Size size = body.size;
+  cv::Mat out = kit::gradient(size, cv::Scalar(70, 62, 58), cv::Scalar(40, 36, 34));
+  cv::Mat skin = kit::skin(size);
+  // Round shading: full light a little left of the middle, falling off to the edges.
+  cv::Mat light(size, CV_32FC3);
+  for (int y = 0; y < size.height; ++y) {
+    // The edges between their samples, so that the shading runs smoothly down.
+    const double at = static_cast<double>(y) * (body.left.size() - 1) / size.height;
+    const size_t i = std::min(body.left.size() - 2, static_cast<size_t>(at));
+    const double k = at - static_cast<double>(i);
+    const double l = body.left[i].x * (1 - k) + body.left[i + 1].x * k;
+    const double r = body.right[i].x * (1 - k) + body.right[i + 1].x * k;
+    auto* row = light.ptr<cv::Vec3f>(y);
+    for (int x = 0; x < size.width; ++x) {
+      const double t = std::clamp((x - l) / std::max(1.0, r - l), 0.0, 1.0);
+      double v = 0.55 + 0.5 * std::pow(std::sin(CV_PI * std::clamp(t * 1.08, 0.0, 1.0)), 0.7);
+      if (body.spine) {
+        v -= 0.12 * std::exp(-std::pow((t - 0.5) / 0.025, 2));  // the groove of the spine
+      }
+      row[x] = cv::Vec3f::all(static_cast<float>(std::min(1.0, v)));
+    }
+  }
+  cv::Mat f;
+  skin.convertTo(f, CV_32FC3);
+  cv::multiply(f, light, f);
+  f.convertTo(skin, CV_8UC3);
+  cv::Mat inside(size, CV_8UC1, cv::Scalar(0));
+  kit::polygon(inside, outline(body), cv::Scalar(255));
+  skin.copyTo(out, inside);
+  cv::Mat cover(size, CV_8UC1, cv::Scalar(0));
+  kit::polygon(cover, body.cover, cv::Scalar(255));
+  kit::shadow(out, {size.width / 2, body.cover[1].y}, {size.width / 2, size.height / 60}, 0.35);
+  kit::cloth(size, cover_colour, std::max(3, size.width / 250)).copyTo(out, cover);
   return out;
 }
 
-cv::Mat skin_mask(const CutOutScene& scene, const DrawContext& context) {
-  const cv::Size size = canvas_of(scene, context);
-  cv::Mat mask(size, CV_8UC3, cv::Scalar::all(0));
-  kit::close_polygon(mask, sleeve_of(size));
+cv::Mat body_mask(const Body& body) {
+  cv::Mat mask = kit::front(body.size);
+  kit::open_polygon(mask, outline(body));
+  kit::close_polygon(mask, body.cover);
   return mask;
 }
 
@@ -128,44 +211,95 @@ cv::Mat newspaper_mask(const DrawContext& context) {
   return mask;
 }
 
-// The suit: shoulders and a jacket below the head's anchor, a white collar and a tie.
-void jacket(cv::Mat& img, const DrawContext& context, bool mask) {
-  const cv::Size size = canvas_of(kSuit, context);
-  const efx::Size base = kSuit.base.at(context.preset);
-  const cv::Point neck =
-      kit::pixel(kSuit.anchor.at(context.preset)) + cv::Point(0, static_cast<int>(base.h * 0.3));
-  const int shoulder = static_cast<int>(base.w * 0.75);
-  const int u = size.height / 20;
-  const cv::Scalar dark = mask ? cv::Scalar::all(255) : cv::Scalar(60, 45, 40);
-  const cv::Scalar shirt = mask ? cv::Scalar::all(255) : cv::Scalar(245, 245, 245);
-  const cv::Scalar tie = mask ? cv::Scalar::all(255) : cv::Scalar(50, 40, 170);
-  kit::polygon(img,
-               {neck + cv::Point(-3 * u, 0),
-                neck + cv::Point(3 * u, 0),
-                {neck.x + shoulder, neck.y + 2 * u},
-                {neck.x + shoulder * 11 / 10, size.height},
-                {neck.x - shoulder * 11 / 10, size.height},
-                {neck.x - shoulder, neck.y + 2 * u}},
-               dark);
-  kit::polygon(
-      img, {neck + cv::Point(-2 * u, 0), neck + cv::Point(2 * u, 0), neck + cv::Point(0, 5 * u)},
-      shirt);
-  kit::polygon(img,
-               {neck + cv::Point(-u / 2, u), neck + cv::Point(u / 2, u), neck + cv::Point(u, 7 * u),
-                neck + cv::Point(0, 8 * u), neck + cv::Point(-u, 7 * u)},
-               tie);
+// The suit: a jacket whose collar sits just below the chin of a head-and-shoulders photo
+// centred on the anchor, with a white shirt and a tie. Its shoulders are wider than the
+// person's box, so that the person's own clothes stay behind it; only the head and the neck
+// between the collar's points show. It follows the example's `zoom`.
+struct Jacket {
+  cv::Size size;
+  cv::Point neck;  // the middle of the collar line
+  double b;        // the person's box, pixels
+};
+
+Jacket jacket_of(const DrawContext& context) {
+  const double box = kSuit.base.at(context.preset).w * context.number("zoom", 1);
+  const cv::Point anchor = kit::pixel(kSuit.anchor.at(context.preset));
+  return {canvas_of(kSuit, context), anchor - cv::Point(0, static_cast<int>(box * 0.15)), box};
+}
+
+cv::Point at(const Jacket& j, double x, double y) {
+  return j.neck + cv::Point(static_cast<int>(x * j.b), static_cast<int>(y * j.b));
+}
+
+std::vector<cv::Point> jacket_outline(const Jacket& j) {
+  const int h = j.size.height - j.neck.y;
+  return {at(j, -0.15, 0),
+          at(j, 0.15, 0),
+          at(j, 0.5, 0.08),
+          at(j, 0.66, 0.2),
+          {at(j, 0.72, 0).x, j.neck.y + h},
+          {at(j, -0.72, 0).x, j.neck.y + h},
+          at(j, -0.66, 0.2),
+          at(j, -0.5, 0.08)};
+}
+
+// The opening between the collar's points where the person's neck shows.
+std::vector<cv::Point> neck_opening(const Jacket& j) {
+  return {at(j, -0.1, -0.02), at(j, 0.1, -0.02), at(j, 0.03, 0.1), at(j, -0.03, 0.1)};
 }
 
 cv::Mat suit(const DrawContext& context) {
-  const cv::Size size = canvas_of(kSuit, context);
-  cv::Mat scene = kit::gradient(size, cv::Scalar(200, 190, 180), cv::Scalar(150, 140, 130));
-  jacket(scene, context, false);
+  const Jacket j = jacket_of(context);
+  cv::Mat scene = kit::gradient(j.size, cv::Scalar(170, 160, 150), cv::Scalar(110, 100, 95));
+  // A soft light on the wall behind the head.
+  kit::shadow(scene, j.neck, {static_cast<int>(j.b * 1.3), static_cast<int>(j.b * 1.1)}, -0.3);
+  kit::vignette(scene, 0.3);
+  const int line = std::max(1, static_cast<int>(j.b / 120));
+  const cv::Scalar cloth(62, 48, 42);
+  const cv::Scalar seam(40, 30, 26);
+  cv::Mat jacket_cloth = kit::cloth(j.size, cloth, std::max(3.0, j.b / 90));
+  cv::Mat inside(j.size, CV_8UC1, cv::Scalar(0));
+  kit::polygon(inside, jacket_outline(j), cv::Scalar(255));
+  jacket_cloth.copyTo(scene, inside);
+  // Shirt, then its collar points, the tie, and the lapels folded over the shirt.
+  kit::polygon(scene, {at(j, -0.15, 0), at(j, 0.15, 0), at(j, 0, 0.55)}, cv::Scalar(240, 242, 244));
+  kit::polygon(scene, {at(j, -0.15, -0.02), at(j, -0.03, 0.1), at(j, -0.1, 0.16)},
+               cv::Scalar(225, 228, 230));
+  kit::polygon(scene, {at(j, 0.15, -0.02), at(j, 0.03, 0.1), at(j, 0.1, 0.16)},
+               cv::Scalar(225, 228, 230));
+  kit::polygon(scene,
+               {at(j, -0.035, 0.1), at(j, 0.035, 0.1), at(j, 0.025, 0.16), at(j, -0.025, 0.16)},
+               cv::Scalar(40, 30, 150));
+  kit::polygon(scene,
+               {at(j, -0.025, 0.16), at(j, 0.025, 0.16), at(j, 0.055, 0.6), at(j, 0, 0.68),
+                at(j, -0.055, 0.6)},
+               cv::Scalar(50, 40, 170));
+  for (int side : {-1, 1}) {
+    kit::polygon(scene,
+                 {at(j, side * 0.15, 0), at(j, side * 0.24, 0.06), at(j, side * 0.17, 0.16),
+                  at(j, side * 0.2, 0.2), at(j, 0, 0.58)},
+                 cloth * 0.85);
+    cv::line(scene, at(j, side * 0.17, 0.16), at(j, side * 0.02, 0.6), seam, line, cv::LINE_AA);
+  }
+  // The sleeves' seams below the shoulders, and the breast pocket.
+  for (int side : {-1, 1}) {
+    cv::line(scene, at(j, side * 0.6, 0.2), at(j, side * 0.56, 1.5), seam, line, cv::LINE_AA);
+  }
+  cv::rectangle(scene, cv::Rect(at(j, 0.3, 0.45), at(j, 0.45, 0.47)), seam, -1);
+  kit::polygon(scene, {at(j, 0.32, 0.45), at(j, 0.37, 0.4), at(j, 0.41, 0.45)},
+               cv::Scalar(200, 210, 235));  // a pocket square
+  for (double y : {0.66, 0.84}) {
+    cv::circle(scene, at(j, 0.03, y), std::max(2, static_cast<int>(j.b / 60)), seam, -1,
+               cv::LINE_AA);
+  }
   return scene;
 }
 
 cv::Mat suit_mask(const DrawContext& context) {
-  cv::Mat mask(canvas_of(kSuit, context), CV_8UC3, cv::Scalar::all(0));
-  jacket(mask, context, true);
+  const Jacket j = jacket_of(context);
+  cv::Mat mask(j.size, CV_8UC3, cv::Scalar::all(0));
+  kit::close_polygon(mask, jacket_outline(j));
+  kit::open_polygon(mask, neck_opening(j));
   return mask;
 }
 
@@ -175,10 +309,14 @@ void add_page_and_skin_drawings(Drawings& drawings) {
   drawings.add("sketchbook", sketchbook);
   drawings.add("park", park);
   drawings.add("park_mask", park_mask);
-  drawings.add("arm", [](const DrawContext& c) { return skin(kTattoo1, c); });
-  drawings.add("arm_mask", [](const DrawContext& c) { return skin_mask(kTattoo1, c); });
-  drawings.add("back", [](const DrawContext& c) { return skin(kTattoo2, c); });
-  drawings.add("back_mask", [](const DrawContext& c) { return skin_mask(kTattoo2, c); });
+  drawings.add("arm", [](const DrawContext& c) {
+    return body_scene(arm_of(c), cv::Scalar(70, 70, 75));  // a grey t-shirt's sleeve
+  });
+  drawings.add("arm_mask", [](const DrawContext& c) { return body_mask(arm_of(c)); });
+  drawings.add("back", [](const DrawContext& c) {
+    return body_scene(back_of(c), cv::Scalar(120, 70, 40));  // denim
+  });
+  drawings.add("back_mask", [](const DrawContext& c) { return body_mask(back_of(c)); });
   drawings.add("ad_page", newspaper_page);
   drawings.add("ad_page_mask", newspaper_mask);
   drawings.add("suit", suit);
