@@ -101,6 +101,27 @@ TEST(ContourDrawings, GradientsRunFromColourTwoToColourZero) {
   }
 }
 
+// Dark on the left, light on the right: the threads go to the dark, at a small size and at one
+// where a thread is much finer than the picture.
+TEST(ContourDrawings, StringArtLaysItsThreadsWhereThePhotoIsDark) {
+  for (const int width : {64, 800}) {
+    cv::Mat photo(width * 3 / 4, width, CV_8UC3, cv::Scalar::all(225));
+    photo.colRange(0, width / 2).setTo(cv::Scalar::all(40));
+    auto runner = prepared("draw_contours_string", photo);
+    runner->params().set("blur_intensity", 0.0);
+    runner->params().set("iters", 500.0);
+    const cv::Mat out = only_result(*runner, "draw_contours_string");
+    cv::Mat ink;
+    cv::absdiff(out, canvas_colour(*runner), ink);
+    cv::cvtColor(ink, ink, cv::COLOR_BGR2GRAY);
+    const int h = photo.rows;
+    const double dark = cv::mean(ink(cv::Rect(width / 16, h / 8, width * 5 / 16, h * 3 / 4)))[0];
+    const double light =
+        cv::mean(ink(cv::Rect(width * 10 / 16, h / 8, width * 5 / 16, h * 3 / 4)))[0];
+    EXPECT_GT(dark, 3 * light) << width << " wide: " << dark << " against " << light;
+  }
+}
+
 TEST(ContourDrawings, ChoicesOutsideTheirListsAreErrors) {
   const struct {
     const char* effect;

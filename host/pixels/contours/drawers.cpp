@@ -411,11 +411,27 @@ void draw_string_art(const cv::Mat& photo, cv::Mat& canvas, const cv::Mat& pin, 
     return n + 1;
   };
   constexpr std::size_t kCandidates = 160;
+  // A thread takes from what is still open the share of a working pixel it covers: a thread of
+  // one pixel on a large photo darkens less of it than on a small one, so more threads go to
+  // the same dark area and the picture keeps its tones at any size.
+  constexpr double kOpacity = 0.35;
+  const double width = std::max(0.1, pen.thickness);
+  const auto taken = static_cast<float>(kOpacity * std::min(1.0, width * to_work));
+  // Fewer threads than the photo's darkness takes (a large photo, or few threads) lay a lighter
+  // picture of all its tones rather than the darkest parts alone: the darkness is scaled to what
+  // the threads can lay, each about 0.4 of the diagonal long.
+  const double can_lay =
+      std::max(0, threads) * static_cast<double>(taken) * 0.4 * std::hypot(dark.cols, dark.rows);
+  const double open = cv::sum(cv::max(dark, 0.0))[0];
+  if (open > can_lay) {
+    dark *= can_lay / open;
+  }
   std::size_t at = 0;
   for (int t = 0; t < threads; ++t) {
     // The next pin: the one whose thread covers the most darkness still open, the pins tried
     // drawn afresh for every thread; `noise` 0..1 lets a thread stray from the best.
     double best = -1;
+    double best_open = 0;  // the darkness still open along the chosen thread, 0..1
     std::size_t next = at;
     const std::size_t tries = std::min(kCandidates, pins.size() - 1);
     for (std::size_t k = 0; k < tries; ++k) {
@@ -433,22 +449,24 @@ void draw_string_art(const cv::Mat& photo, cv::Mat& canvas, const cv::Mat& pin, 
           sum / n + std::clamp(noise, 0.0, 1.0) * hashed(static_cast<std::uint64_t>(t), j, 9);
       if (score > best) {
         best = score;
+        best_open = sum / n;
         next = j;
       }
     }
-    if (next == at) {
+    // Nothing left to string: the photo's darkness is all laid.
+    if (next == at || best_open <= 0) {
       break;
     }
-    samples(pins[at], pins[next], [](float& v) { v -= 0.35F; });
+    samples(pins[at], pins[next], [&](float& v) { v -= taken; });
     const cv::Scalar colour =
         lines.colour(static_cast<std::uint64_t>(t), (pins[at] + pins[next]) * 0.5F);
     // A thread of `thickness` pixels: hairlines side by side, the last one partly.
     const cv::Point2f d = pins[next] - pins[at];
     const cv::Point2f across = cv::Point2f(-d.y, d.x) / std::max(1e-3F, std::hypot(d.x, d.y));
-    const double width = std::max(0.1, pen.thickness);
     for (double off = 0; off < width; off += 1) {
       const cv::Point2f o = across * static_cast<float>(off - (width - 1) / 2);
-      draw_thread(canvas, pins[at] + o, pins[next] + o, colour, 0.35 * std::min(1.0, width - off));
+      draw_thread(canvas, pins[at] + o, pins[next] + o, colour,
+                  kOpacity * std::min(1.0, width - off));
     }
     at = next;
   }
