@@ -45,13 +45,23 @@ void finish_drawing(Run& run, Handle photo, Handle picture, Size size) {
   }
 }
 
-void hard_sketch(Run& run) {
+// A pass of the family: the photo loaded in a scope of 0.10, drawn on its copy `picture` by
+// `draw` in the scopes it opens with `scope.next`, and the drawing stored in a last 0.10.
+void sketch_frames(
+    Run& run,
+    const std::function<void(Scope& scope, Handle photo, Handle picture, Size size)>& draw) {
   frame_loop(run, [&] {
-    ImageLayer& layer = run.layer;
-    Scope scope(layer, 0.10);
+    Scope scope(run.layer, 0.10);
     Asset photo = load_asset(run, "userPhotoSrc");
-    const Size size = run.size_of(photo.loaded);
-    Image& picture = photo.copy;
+    draw(scope, photo.loaded, photo.copy, run.size_of(photo.loaded));
+    scope.next(0.10);
+    save_asset(run, photo.loaded, photo.copy);
+  });
+}
+
+void hard_sketch(Run& run) {
+  sketch_frames(run, [&](Scope& scope, Handle photo, Handle picture, Size size) {
+    ImageLayer& layer = run.layer;
     doubled_colour_length(layer, picture, size);
     scope.next(0.20);
     sharpening_passes(layer, picture, whole_count(run.number("strokes")), 2);
@@ -70,20 +80,14 @@ void hard_sketch(Run& run) {
     {
       Scope finish(layer, 0.20);
       threshold_drawing(layer, picture, run.number("detail"));
-      finish_drawing(run, photo.loaded, picture, size);
+      finish_drawing(run, photo, picture, size);
     }
-    scope.next(0.10);
-    save_asset(run, photo.loaded, picture);
   });
 }
 
 void hard_sketch_2(Run& run) {
-  frame_loop(run, [&] {
+  sketch_frames(run, [&](Scope& scope, Handle photo, Handle picture, Size size) {
     ImageLayer& layer = run.layer;
-    Scope scope(layer, 0.10);
-    Asset photo = load_asset(run, "userPhotoSrc");
-    const Size size = run.size_of(photo.loaded);
-    Image& picture = photo.copy;
     doubled_colour_length(layer, picture, size);
     scope.next(0.20);
     sharpening_passes(layer, picture, 2, 3);
@@ -97,30 +101,24 @@ void hard_sketch_2(Run& run) {
       threshold_drawing(layer, picture, 180);
       if (tint_wanted(run)) {
         // A quarter of the photo's mean colour, frame by frame, or the host's colour.
-        const Colour colour = run.is_one("autobg") ? Colour::bgr(layer.meanb(photo.loaded) / 4,
-                                                                 layer.meang(photo.loaded) / 4,
-                                                                 layer.meanr(photo.loaded) / 4)
-                                                   : run.colour("b0", "g0", "r0");
+        const Colour colour = run.is_one("autobg")
+                                  ? Colour::bgr(layer.meanb(photo) / 4, layer.meang(photo) / 4,
+                                                layer.meanr(photo) / 4)
+                                  : run.colour("b0", "g0", "r0");
         tint(run, picture, size, colour);
       }
-      layer.blend(photo.loaded, picture, picture, BlendMode::Darken);
+      layer.blend(photo, picture, picture, BlendMode::Darken);
       layer.deblur(picture, picture, run.number("deblur_int"), 20, 20, 0.2);
       layer.convert_to_float(picture, picture, 1);
       soften(layer, picture);
       layer.convert_to_char(picture, picture, 1);
     }
-    scope.next(0.10);
-    save_asset(run, photo.loaded, picture);
   });
 }
 
 void radial_sketch(Run& run) {
-  frame_loop(run, [&] {
+  sketch_frames(run, [&](Scope& scope, Handle photo, Handle picture, Size size) {
     ImageLayer& layer = run.layer;
-    Scope scope(layer, 0.10);
-    Asset photo = load_asset(run, "userPhotoSrc");
-    const Size size = run.size_of(photo.loaded);
-    Image& picture = photo.copy;
     scope.next(0.10);
     // The photo zoom-blurred and sharpened first, so the strokes radiate.
     layer.radial_blur(picture, picture, 0.05, 70, 1, 1);
@@ -139,28 +137,20 @@ void radial_sketch(Run& run) {
       soften(layer, picture);
     }
     threshold_drawing(layer, picture, run.number("detail"));
-    finish_drawing(run, photo.loaded, picture, size);
-    scope.next(0.10);
-    save_asset(run, photo.loaded, picture);
+    finish_drawing(run, photo, picture, size);
   });
 }
 
 void stencil(Run& run) {
-  frame_loop(run, [&] {
+  sketch_frames(run, [&](Scope& scope, Handle photo, Handle picture, Size size) {
     ImageLayer& layer = run.layer;
-    Scope scope(layer, 0.10);
-    Asset photo = load_asset(run, "userPhotoSrc");
-    const Size size = run.size_of(photo.loaded);
-    Image& picture = photo.copy;
     scope.next(0.80);
     layer.euclidean_norm(picture, picture);
     sharpening_passes(layer, picture, whole_count(run.number("strokes")), 2);
     layer.convert_to_char(picture, picture, 1);
     layer.normalize_char(picture, picture);
     layer.convert_bw_to_rgb(picture, picture);
-    finish_drawing(run, photo.loaded, picture, size);
-    scope.next(0.10);
-    save_asset(run, photo.loaded, picture);
+    finish_drawing(run, photo, picture, size);
   });
 }
 

@@ -134,11 +134,7 @@ void colormap(Run& run) {
 }
 
 void pixelate(Run& run) {
-  frame_loop(run, [&] {
-    ImageLayer& layer = run.layer;
-    Scope phase(layer, 0.10);
-    Asset photo = load_asset(run, "userPhotoSrc");
-    phase.next(0.80);
+  three_phase_frame(run, [&](Handle photo, Handle picture) {
     const PixelateSettings settings{
         .block = 150 - run.number("size"),
         .thickness_h = run.number("thicknessh"),
@@ -150,12 +146,10 @@ void pixelate(Run& run) {
         .patchwork = run.is_one("patchwork"),
         .patchwork_thresh = run.number("patchwork_thresh"),
     };
-    layer.pixelate_prim(photo.loaded, photo.copy, settings);
+    run.layer.pixelate_prim(photo, picture, settings);
     // The store puts the photo back outside the person a second time: a partly white mask
     // value m gives the pixelated picture the weight m * m.
-    keep_person(run, photo.loaded, photo.copy);
-    phase.next(0.10);
-    save_asset(run, photo.loaded, photo.copy);
+    keep_person(run, photo, picture);
   });
 }
 

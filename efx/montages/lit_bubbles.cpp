@@ -38,52 +38,51 @@ void set_into_bubble(CutOut& montage, const LitBubble& bubble) {
   montage.scene_in_front(scene, montage.scene("backgroundImgMask", bubble.mask_with_alpha));
 }
 
-void crystal_ball_1(Run& run) {
+// How a crystal ball loads the photo and cuts the person out, within `body`'s scope; a scope
+// it opens in `rest` stays open until the store.
+using CutOutSteps = void (*)(CutOut& montage, Scope& body, std::optional<Scope>& rest);
+
+// A crystal ball's pass: an empty 0.10; then 0.10 holding the rest, within it 0.10 holding the
+// photo, loaded and cut out by `cut`, set into the bubble, and last 0.10 around the store.
+void crystal_ball(Run& run, const LitBubble& bubble, CutOutSteps cut) {
   frame_loop(run, [&] {
     Scope step(run.layer, 0.10);
     step.next(0.10);
     Scope body(run.layer, 0.10);
-    CutOut montage(run, kCrystalBall1.scene);
-    montage.load();
-    montage.cut_out();
-    set_into_bubble(montage, kCrystalBall1);
+    CutOut montage(run, bubble.scene);
+    std::optional<Scope> rest;
+    cut(montage, body, rest);
+    set_into_bubble(montage, bubble);
     Scope store(run.layer, 0.10);
     montage.store();
+  });
+}
+
+void crystal_ball_1(Run& run) {
+  crystal_ball(run, kCrystalBall1, [](CutOut& montage, Scope&, std::optional<Scope>&) {
+    montage.load();
+    montage.cut_out();
   });
 }
 
 void crystal_ball_2(Run& run) {
-  frame_loop(run, [&] {
-    Scope step(run.layer, 0.10);
-    step.next(0.10);
-    Scope body(run.layer, 0.10);
-    CutOut montage(run, kCrystalBall2.scene);
+  crystal_ball(run, kCrystalBall2, [](CutOut& montage, Scope& body, std::optional<Scope>&) {
     load_and_cut_out(montage, body);
-    set_into_bubble(montage, kCrystalBall2);
-    Scope store(run.layer, 0.10);
-    montage.store();
   });
 }
 
+// With a mask the crop takes 0.10 and the rest of the pass a new 0.10.
 void crystal_ball_3(Run& run) {
-  frame_loop(run, [&] {
-    Scope step(run.layer, 0.10);
-    step.next(0.10);
-    Scope body(run.layer, 0.10);
-    CutOut montage(run, kCrystalBall3.scene);
+  crystal_ball(run, kCrystalBall3, [](CutOut& montage, Scope&, std::optional<Scope>& rest) {
     montage.load();
-    std::optional<Scope> rest;
     if (montage.masked()) {
       {
-        Scope crop(run.layer, 0.10);
+        Scope crop(montage.layer(), 0.10);
         montage.crop();
       }
-      rest.emplace(run.layer, 0.10);
+      rest.emplace(montage.layer(), 0.10);
       montage.fit_mask();
     }
-    set_into_bubble(montage, kCrystalBall3);
-    Scope store(run.layer, 0.10);
-    montage.store();
   });
 }
 
