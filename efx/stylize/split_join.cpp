@@ -29,6 +29,10 @@ struct TileGrid {
     return {base.w * i, base.h * j, base.w + (i < g - 1 ? o : 0), base.h + (j < g - 1 ? o : 0)};
   }
   Size joined() const { return {base.w * g, base.h * g}; }
+  // Where tile (i, j) stands when the tiles are listed row by row.
+  std::size_t index(int i, int j) const {
+    return static_cast<std::size_t>(j) * static_cast<std::size_t>(g) + static_cast<std::size_t>(i);
+  }
 };
 
 TileGrid grid_for(Run& run, Size photo) {
@@ -175,9 +179,8 @@ void testjoinsplit(Run& run) {
       cut.push_back(std::move(tile));
     }
   }
-  Image canvas = stitched(run, tiles, [&](int i, int j) {
-    return run.clone(cut[static_cast<std::size_t>(tiles.g * j + i)]);
-  });
+  Image canvas =
+      stitched(run, tiles, [&](int i, int j) { return run.clone(cut[tiles.index(i, j)]); });
   run.layer.save_image(canvas, "result");
 }
 

@@ -197,9 +197,7 @@ int show_effect(const std::string& effect) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int command(int argc, char** argv) {
   CLI::App app{"efx: photo and video effects"};
   app.require_subcommand(1);
   CLI::App* list = app.add_subcommand("list", "the effects, a name a line");
@@ -246,6 +244,19 @@ int main(int argc, char** argv) {
     return 2;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "efx: %s: %s\n", effect.c_str(), error.what());
+    return 1;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // What escapes the command's own handling (setting up the command line, say) still ends in a
+  // line and status 1, never in an abort.
+  try {
+    return command(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "efx: %s\n", error.what());
     return 1;
   }
 }

@@ -52,6 +52,7 @@ std::vector<cv::Point2d> widened(const std::vector<cv::Point2d>& polygon, double
   }
   c *= 1.0 / std::max<std::size_t>(1, polygon.size());
   std::vector<cv::Point2d> out;
+  out.reserve(polygon.size());
   for (const cv::Point2d& p : polygon) {
     out.push_back(c + (p - c) * (1 + share));
   }

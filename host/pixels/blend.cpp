@@ -94,11 +94,21 @@ void hsl_of(float r, float g, float b, float& h, float& s, float& l) {
 }
 
 float hue_channel(float p, float q, float t) {
-  if (t < 0) t += 1;
-  if (t > 1) t -= 1;
-  if (t < 1.0f / 6) return p + (q - p) * 6 * t;
-  if (t < 0.5f) return q;
-  if (t < 2.0f / 3) return p + (q - p) * (2.0f / 3 - t) * 6;
+  if (t < 0) {
+    t += 1;
+  }
+  if (t > 1) {
+    t -= 1;
+  }
+  if (t < 1.0f / 6) {
+    return p + (q - p) * 6 * t;
+  }
+  if (t < 0.5f) {
+    return q;
+  }
+  if (t < 2.0f / 3) {
+    return p + (q - p) * (2.0f / 3 - t) * 6;
+  }
   return p;
 }
 

@@ -11,7 +11,6 @@ cv::Mat with_channels(const cv::Mat& m, int channels) {
     return m;
   }
   cv::Mat out;
-  const double opaque = m.depth() == CV_8U ? 255.0 : 255.0;
   switch (m.channels() * 10 + channels) {
     case 13:
       cv::cvtColor(m, out, cv::COLOR_GRAY2BGR);
@@ -39,7 +38,7 @@ cv::Mat with_channels(const cv::Mat& m, int channels) {
     }
   }
   // An added alpha is opaque at 255, in float pictures as well.
-  cv::Mat alpha(out.size(), CV_MAKETYPE(out.depth(), 1), cv::Scalar(opaque));
+  cv::Mat alpha(out.size(), CV_MAKETYPE(out.depth(), 1), cv::Scalar(255));
   cv::insertChannel(alpha, out, 3);
   return out;
 }

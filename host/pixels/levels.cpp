@@ -177,13 +177,17 @@ cv::Mat quantized(const cv::Mat& src, int n) {
   }
   // Nearest entries looked up on a 32-level cube, then refined per pixel among a few.
   std::vector<int> cube(32 * 32 * 32);
+  const auto cube_entry = [](int b, int g, int r) {
+    return (static_cast<std::size_t>(b) * 32 + static_cast<std::size_t>(g)) * 32 +
+           static_cast<std::size_t>(r);
+  };
   cv::parallel_for_(cv::Range(0, 32), [&](const cv::Range& range) {
     for (int b = range.start; b < range.end; ++b) {
       for (int g = 0; g < 32; ++g) {
         for (int r = 0; r < 32; ++r) {
           const cv::Vec3b centre(static_cast<uchar>(b * 8 + 4), static_cast<uchar>(g * 8 + 4),
                                  static_cast<uchar>(r * 8 + 4));
-          cube[static_cast<std::size_t>((b * 32 + g) * 32 + r)] = nearest(palette, centre);
+          cube[cube_entry(b, g, r)] = nearest(palette, centre);
         }
       }
     }
@@ -194,8 +198,8 @@ cv::Mat quantized(const cv::Mat& src, int n) {
       const cv::Vec3b* in = colour.ptr<cv::Vec3b>(y);
       cv::Vec3b* o = out.ptr<cv::Vec3b>(y);
       for (int x = 0; x < colour.cols; ++x) {
-        const Colour3& p = palette[static_cast<std::size_t>(cube[static_cast<std::size_t>(
-            ((in[x][0] >> 3) * 32 + (in[x][1] >> 3)) * 32 + (in[x][2] >> 3))])];
+        const Colour3& p = palette[static_cast<std::size_t>(
+            cube[cube_entry(in[x][0] >> 3, in[x][1] >> 3, in[x][2] >> 3)])];
         o[x] = cv::Vec3b(cv::saturate_cast<uchar>(p[0]), cv::saturate_cast<uchar>(p[1]),
                          cv::saturate_cast<uchar>(p[2]));
       }

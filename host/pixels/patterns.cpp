@@ -75,6 +75,9 @@ void packed_shapes(const cv::Mat& src, cv::Mat& canvas, efx::PackedShape shape, 
     double r;
   };
   std::vector<std::vector<Placed>> grid(std::size_t(gx * gy));
+  const auto cell_at = [&](int cx, int cy) -> std::vector<Placed>& {
+    return grid[std::size_t(cy) * std::size_t(gx) + std::size_t(cx)];
+  };
   std::vector<Placed> placed;
   const double room = shape == efx::PackedShape::circle ? 1.0 : 0.96;
   const double gap = std::max(1.0, small * 0.15);
@@ -99,7 +102,7 @@ void packed_shapes(const cv::Mat& src, cv::Mat& canvas, efx::PackedShape shape, 
         bool free = true;
         for (int ny = std::max(0, cy - 1); free && ny <= std::min(gy - 1, cy + 1); ++ny) {
           for (int nx = std::max(0, cx - 1); free && nx <= std::min(gx - 1, cx + 1); ++nx) {
-            for (const Placed& p : grid[std::size_t(ny * gx + nx)]) {
+            for (const Placed& p : cell_at(nx, ny)) {
               if (cv::norm(p.at - at) < (p.r + r) * room + gap) {
                 free = false;
                 break;
@@ -108,7 +111,7 @@ void packed_shapes(const cv::Mat& src, cv::Mat& canvas, efx::PackedShape shape, 
           }
         }
         if (free) {
-          grid[std::size_t(cy * gx + cx)].push_back({at, r});
+          cell_at(cx, cy).push_back({at, r});
           placed.push_back({at, r});
         }
       }

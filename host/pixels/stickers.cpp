@@ -102,6 +102,7 @@ void lay_sticker(cv::Mat& canvas, const cv::Mat& sticker, const TurnedBox& box, 
   planes[3].convertTo(alpha, CV_32F, opacity / 255.0);
   if (!hole.empty()) {
     std::vector<cv::Point> cut;
+    cut.reserve(hole.size());
     for (const cv::Point2d& p : hole) {
       cut.emplace_back(static_cast<int>(std::lround((p.x - region.x) * 16)),
                        static_cast<int>(std::lround((p.y - region.y) * 16)));

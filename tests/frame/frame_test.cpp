@@ -82,7 +82,8 @@ TEST(Placement, CutWindowSizeFitsAndPans) {
       efx::Image source = run.create({1000, 800});
       cv::Mat& pixels = const_cast<cv::Mat&>(dynamic_cast<host::Layer&>(run.layer).read(source));
       for (int x = 0; x < 1000; ++x) {
-        pixels.col(x).setTo(cv::Scalar(x / 4, 0, 0));
+        const int blue = x / 4;
+        pixels.col(x).setTo(cv::Scalar(blue, 0, 0));
       }
       efx::Image window =
           efx::cut_window_size(run, std::move(source), c.window, c.centerh, 0, c.zoom);

@@ -83,7 +83,8 @@ TEST(Print, ContourLinesOnARamp) {
   OnHost host;
   cv::Mat ramp(20, 100, CV_8UC3);
   for (int x = 0; x < 100; ++x) {
-    ramp.col(x).setTo(cv::Scalar::all(x * 255 / 99));
+    const int grey = x * 255 / 99;
+    ramp.col(x).setTo(cv::Scalar::all(grey));
   }
   const Handle img = host.put(ramp);
   host.layer.topographic(img, img, 10);

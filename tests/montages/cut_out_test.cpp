@@ -10,7 +10,6 @@
 
 namespace {
 
-using efx::Preset;
 using namespace efx::scenes;
 
 const cv::Size kPhoto(40, 30);

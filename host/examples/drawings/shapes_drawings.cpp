@@ -183,16 +183,17 @@ cv::Mat scissors(const DrawContext&) {
 // A soft round stamp for shape painting: a disc with a bristly rim.
 cv::Mat brush_stamp(const DrawContext&) {
   const int s = 64;
+  const int centre = s / 2;
   cv::Mat out(s, s, CV_8UC1, cv::Scalar(0));
-  cv::circle(out, {s / 2, s / 2}, s / 2 - 6, cv::Scalar(255), cv::FILLED, cv::LINE_AA);
+  cv::circle(out, {centre, centre}, centre - 6, cv::Scalar(255), cv::FILLED, cv::LINE_AA);
   cv::RNG rng(31);
   for (int i = 0; i < 60; ++i) {
     const double a = rng.uniform(0.0, 2 * kPi);
-    const double r = s / 2 - 6;
-    const cv::Point from(cvRound(s / 2 + r * 0.8 * std::cos(a)),
-                         cvRound(s / 2 + r * 0.8 * std::sin(a)));
-    const cv::Point to(cvRound(s / 2 + (r + 4) * std::cos(a)),
-                       cvRound(s / 2 + (r + 4) * std::sin(a)));
+    const double r = centre - 6;
+    const cv::Point from(cvRound(centre + r * 0.8 * std::cos(a)),
+                         cvRound(centre + r * 0.8 * std::sin(a)));
+    const cv::Point to(cvRound(centre + (r + 4) * std::cos(a)),
+                       cvRound(centre + (r + 4) * std::sin(a)));
     cv::line(out, from, to, cv::Scalar(rng.uniform(120, 255)), 1, cv::LINE_AA);
   }
   cv::GaussianBlur(out, out, cv::Size(), 0.8);

@@ -95,9 +95,10 @@ cv::Mat warm_clut(const DrawContext&) {
   cv::Mat table(512, 512, CV_8UC3);
   const auto curve = [](double v) { return v + 0.12 * std::sin(2 * CV_PI * v) * -0.5; };
   for (int index = 0; index < n * n * n; ++index) {
-    const double r = (index % n) / (n - 1.0);
-    const double g = (index / n % n) / (n - 1.0);
-    const double b = (index / (n * n)) / (n - 1.0);
+    const int red = index % n, green = index / n % n, blue = index / (n * n);
+    const double r = red / (n - 1.0);
+    const double g = green / (n - 1.0);
+    const double b = blue / (n - 1.0);
     table.at<cv::Vec3b>(index / 512, index % 512) =
         cv::Vec3b(cv::saturate_cast<uchar>(255 * curve(b) * 0.88),
                   cv::saturate_cast<uchar>(255 * curve(g) * 0.98),

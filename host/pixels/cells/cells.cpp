@@ -31,7 +31,7 @@ cv::Mat border_distance(const cv::Mat& labels) {
 }
 
 cv::Point2f seed_at(int gx, int gy, double spacing, double jitter) {
-  const auto ux = static_cast<std::uint64_t>(gx + 1000), uy = static_cast<std::uint64_t>(gy + 1000);
+  const auto ux = static_cast<std::uint64_t>(gx) + 1000, uy = static_cast<std::uint64_t>(gy) + 1000;
   return {static_cast<float>((gx + 0.5 + (hashed(ux, uy, 1) - 0.5) * jitter) * spacing),
           static_cast<float>((gy + 0.5 + (hashed(ux, uy, 2) - 0.5) * jitter) * spacing)};
 }

@@ -18,14 +18,24 @@ cv::Mat atkinson(const cv::Mat& src, double level) {
       const float chosen = old > at ? 255.0f : 0.0f;
       row[x] = chosen;
       const float share = (old - chosen) / 8;
-      if (x + 1 < w) row[x + 1] += share;
-      if (x + 2 < w) row[x + 2] += share;
-      if (next != nullptr) {
-        if (x > 0) next[x - 1] += share;
-        next[x] += share;
-        if (x + 1 < w) next[x + 1] += share;
+      if (x + 1 < w) {
+        row[x + 1] += share;
       }
-      if (after != nullptr) after[x] += share;
+      if (x + 2 < w) {
+        row[x + 2] += share;
+      }
+      if (next != nullptr) {
+        if (x > 0) {
+          next[x - 1] += share;
+        }
+        next[x] += share;
+        if (x + 1 < w) {
+          next[x + 1] += share;
+        }
+      }
+      if (after != nullptr) {
+        after[x] += share;
+      }
     }
   }
   cv::Mat out;

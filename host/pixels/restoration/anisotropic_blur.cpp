@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/pixels/kinds.hpp"
+#include "host/pixels/rounding.hpp"
 #include "host/pixels/smoothing/blur.hpp"
 #include "host/pixels/value_range.hpp"
 
@@ -106,7 +107,7 @@ void trace(const cv::Mat& f, cv::Mat& out, const cv::Mat& dx, const cv::Mat& dy,
       for (int x = 0; x < W; ++x) {
         const float* here = f.ptr<float>(y) + x * C;
         float* dst = out.ptr<float>(y) + x * C;
-        const int level = std::clamp(static_cast<int>(nrow[x] * kLevels + 0.5f), 0, kLevels);
+        const int level = std::clamp(round_non_negative(nrow[x] * kLevels), 0, kLevels);
         const std::vector<float>& w = table[static_cast<std::size_t>(level)];
         float acc[C];
         float total = w[0];
@@ -122,7 +123,7 @@ void trace(const cv::Mat& f, cv::Mat& out, const cv::Mat& dx, const cv::Mat& dy,
             if (px < 0 || py < 0 || px > W - 1 || py > H - 1) {
               break;
             }
-            const int ix = static_cast<int>(px + 0.5f), iy = static_cast<int>(py + 0.5f);
+            const int ix = round_non_negative(px), iy = round_non_negative(py);
             float nx = dx.at<float>(iy, ix), ny = dy.at<float>(iy, ix);
             if (nx * vx + ny * vy < 0) {
               nx = -nx;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/pixels/kinds.hpp"
+#include "host/pixels/rounding.hpp"
 #include "host/pixels/value_range.hpp"
 
 namespace host::pixels {
@@ -37,13 +38,13 @@ Grid grid_of(const cv::Mat& in, double ss, double sr, double range) {
   const float inv_r = g.inv_r = static_cast<float>(1 / sr);
   std::vector<int> cell_x(static_cast<std::size_t>(in.cols));
   for (int x = 0; x < in.cols; ++x) {
-    cell_x[static_cast<std::size_t>(x)] = static_cast<int>(x * inv_s + 0.5f) + 1;
+    cell_x[static_cast<std::size_t>(x)] = round_non_negative(x * inv_s) + 1;
   }
   for (int y = 0; y < in.rows; ++y) {
     const float* row = in.ptr<float>(y);
-    const int gy = static_cast<int>(y * inv_s + 0.5f) + 1;
+    const int gy = round_non_negative(y * inv_s) + 1;
     for (int x = 0; x < in.cols; ++x) {
-      const int r = std::clamp(static_cast<int>(row[x] * inv_r + 0.5f) + 1, 0, gr - 1);
+      const int r = std::clamp(round_non_negative(row[x] * inv_r) + 1, 0, gr - 1);
       cv::Vec2f& cell = grid[at(cell_x[static_cast<std::size_t>(x)], gy, r)];
       cell[0] += row[x];
       cell[1] += 1;

@@ -34,7 +34,7 @@ cv::Mat gradient_length(const cv::Mat& gx, const cv::Mat& gy) {
 
 // Scales `velocity` so that its largest magnitude is `amplitude` and adds it to `f`, keeping
 // every value within the range `f` had.
-void push(cv::Mat& f, cv::Mat velocity, double amplitude) {
+void push(cv::Mat& f, const cv::Mat& velocity, double amplitude) {
   double low = 0, high = 0, vmin = 0, vmax = 0;
   cv::minMaxLoc(f.reshape(1), &low, &high);
   cv::minMaxLoc(velocity.reshape(1), &vmin, &vmax);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/pixels/kinds.hpp"
+#include "host/pixels/rounding.hpp"
 #include "host/pixels/smoothing/blur.hpp"
 
 namespace host::pixels {
@@ -135,8 +136,8 @@ void integrate(const cv::Mat& padded, const cv::Mat& tx, const cv::Mat& ty, int 
             }
             total += wk;
             // The next direction from the nearest pixel, turned to keep the streamline going.
-            const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(py[side] + 0.5f) * fstride +
-                                      static_cast<std::ptrdiff_t>(px[side] + 0.5f);
+            const std::ptrdiff_t at = std::ptrdiff_t{round_non_negative(py[side])} * fstride +
+                                      round_non_negative(px[side]);
             float nx = txs[at];
             float ny = tys[at];
             if (nx * dx[side] + ny * dy[side] < 0) {
