@@ -104,8 +104,9 @@ cv::Mat neon_mask(const DrawContext& context) {
   return mask;
 }
 
-// The banknote: green paper with a border of guilloche waves and an oval window, the person
-// standing on its bottom edge.
+// The banknote: pale paper in a dark green border of guilloche waves, a seal and a value in
+// the corners, and an oval portrait frame around the person's feet, its ground finely hatched
+// dark, as engraved portraits stand on one, so that the grey engraving sits in it lit.
 struct Note {
   cv::Size size;
   cv::Point centre;
@@ -118,26 +119,105 @@ Note note_of(const DrawContext& context) {
   return {size, {feet.x, size.height / 2}, {size.width * 22 / 100, size.height * 42 / 100}};
 }
 
-cv::Mat banknote(const DrawContext& context) {
-  const Note n = note_of(context);
-  cv::Mat scene = kit::paper(n.size, cv::Scalar(170, 200, 175), 0);
-  const int thick = std::max(1, n.size.width / 900);
-  for (int k = 0; k < 24; ++k) {
+// Waves that cross each other within `box`, light on the dark band.
+void guilloche(cv::Mat& img, cv::Rect box, cv::Scalar colour, int thick, double phase) {
+  const double period = std::max(8.0, box.height * 1.6);
+  for (int k = 0; k < 6; ++k) {
     std::vector<cv::Point> wave;
-    for (int x = 0; x <= n.size.width; x += std::max(2, n.size.width / 300)) {
+    for (int x = box.x; x <= box.br().x; x += std::max(1, box.height / 10)) {
       const double y =
-          n.size.height * (0.5 + 0.47 * std::sin(x * 0.012 * 1920 / n.size.height + k * 0.26));
+          box.y + box.height * (0.5 + 0.42 * std::sin((x / period + k / 6.0) * 2 * CV_PI + phase));
       wave.emplace_back(x, static_cast<int>(y));
     }
-    cv::polylines(scene, wave, false, cv::Scalar(90, 130, 100), thick, cv::LINE_AA);
+    cv::polylines(img, wave, false, colour, thick, cv::LINE_AA);
   }
-  const int border = n.size.height / 14;
-  cv::rectangle(scene,
-                cv::Rect(border, border, n.size.width - 2 * border, n.size.height - 2 * border),
-                cv::Scalar(60, 90, 70), std::max(2, border / 6));
-  cv::ellipse(scene, n.centre, n.axes, 0, 0, 360, cv::Scalar(210, 230, 215), -1, cv::LINE_AA);
-  cv::ellipse(scene, n.centre, n.axes, 0, 0, 360, cv::Scalar(50, 80, 60), std::max(2, border / 4),
+}
+
+// A rosette: rings of petals around a centre, as a note's seal.
+void rosette(cv::Mat& img, cv::Point centre, double radius, cv::Scalar ink, int thick) {
+  cv::circle(img, centre, static_cast<int>(radius), ink, thick * 2, cv::LINE_AA);
+  for (int i = 0; i < 36; ++i) {
+    const double a = i * CV_PI / 18;
+    const cv::Point c = centre + cv::Point(static_cast<int>(std::cos(a) * radius * 0.55),
+                                           static_cast<int>(std::sin(a) * radius * 0.55));
+    cv::circle(img, c, static_cast<int>(radius * 0.38), ink, thick, cv::LINE_AA);
+  }
+}
+
+void value(cv::Mat& img, cv::Point centre, double height, cv::Scalar ink) {
+  const double scale = height / 22;
+  const int thick = std::max(1, static_cast<int>(height / 9));
+  int base = 0;
+  const cv::Size text = cv::getTextSize("100", cv::FONT_HERSHEY_TRIPLEX, scale, thick, &base);
+  cv::putText(img, "100", centre + cv::Point(-text.width / 2, text.height / 2),
+              cv::FONT_HERSHEY_TRIPLEX, scale, ink, thick, cv::LINE_AA);
+}
+
+cv::Mat banknote(const DrawContext& context) {
+  const Note n = note_of(context);
+  const cv::Size size = n.size;
+  const cv::Scalar ink(55, 85, 50);
+  const cv::Scalar light(185, 215, 195);
+  cv::Mat scene = kit::paper(size, cv::Scalar(200, 226, 220), 0);
+  const int thick = std::max(1, size.width / 1100);
+  // Fine waves across the paper, faint.
+  for (int k = 0; k < 30; ++k) {
+    std::vector<cv::Point> wave;
+    for (int x = 0; x <= size.width; x += std::max(2, size.width / 300)) {
+      const double y =
+          size.height * (0.5 + 0.46 * std::sin(x * 0.009 * 1920 / size.height + k * 0.21));
+      wave.emplace_back(x, static_cast<int>(y));
+    }
+    cv::polylines(scene, wave, false, cv::Scalar(160, 195, 175), thick, cv::LINE_AA);
+  }
+  // The border: a dark band with its guilloche, framed by thin rules.
+  const int edge = size.height / 30;
+  const int band = size.height / 13;
+  const cv::Rect outer(edge, edge, size.width - 2 * edge, size.height - 2 * edge);
+  const cv::Rect inner(edge + band, edge + band, outer.width - 2 * band, outer.height - 2 * band);
+  cv::Mat frame(size, CV_8UC1, cv::Scalar(0));
+  cv::rectangle(frame, outer, cv::Scalar(255), -1);
+  cv::rectangle(frame, inner, cv::Scalar(0), -1);
+  scene.setTo(ink, frame);
+  for (const cv::Rect strip : {cv::Rect(outer.x, outer.y, outer.width, band),
+                               cv::Rect(outer.x, inner.br().y, outer.width, band)}) {
+    guilloche(scene, strip, light, thick, 0);
+    guilloche(scene, strip, light, thick, CV_PI);
+  }
+  for (const cv::Rect strip : {cv::Rect(outer.x, inner.y, band, inner.height),
+                               cv::Rect(inner.br().x, inner.y, band, inner.height)}) {
+    cv::Mat side;
+    cv::rotate(scene(strip), side, cv::ROTATE_90_CLOCKWISE);
+    guilloche(side, {0, 0, side.cols, side.rows}, light, thick, 0);
+    guilloche(side, {0, 0, side.cols, side.rows}, light, thick, CV_PI);
+    cv::rotate(side, scene(strip), cv::ROTATE_90_COUNTERCLOCKWISE);
+  }
+  cv::rectangle(scene, inner, ink, std::max(2, thick * 2), cv::LINE_AA);
+  // Corner values and the seals left and right of the portrait.
+  const int corner = band * 3 / 2;
+  for (const cv::Point c :
+       {inner.tl() + cv::Point(corner, corner), cv::Point(inner.br().x - corner, inner.y + corner),
+        cv::Point(inner.x + corner, inner.br().y - corner),
+        inner.br() - cv::Point(corner, corner)}) {
+    cv::circle(scene, c, band, ink, -1, cv::LINE_AA);
+    value(scene, c, band * 0.7, light);
+  }
+  rosette(scene, {n.centre.x - n.axes.width * 8 / 5, n.centre.y}, size.height * 0.14, ink,
+          std::max(1, thick));
+  value(scene, {n.centre.x + n.axes.width * 8 / 5, n.centre.y}, size.height * 0.11, ink);
+  // The portrait's ground: dense dark hatching, then the oval's double rule.
+  cv::Mat ground = kit::paper(size, cv::Scalar(120, 150, 130), 0);
+  const int pitch = std::max(2, size.height / 180);
+  for (int y = 0; y < size.height; y += pitch) {
+    cv::line(ground, {0, y}, {size.width, y}, cv::Scalar(40, 62, 45), std::max(1, pitch / 3));
+  }
+  cv::Mat oval(size, CV_8UC1, cv::Scalar(0));
+  cv::ellipse(oval, n.centre, n.axes, 0, 0, 360, cv::Scalar(255), -1, cv::LINE_AA);
+  ground.copyTo(scene, oval);
+  const int rule = std::max(2, band / 5);
+  cv::ellipse(scene, n.centre, n.axes + cv::Size(rule * 2, rule * 2), 0, 0, 360, ink, rule,
               cv::LINE_AA);
+  cv::ellipse(scene, n.centre, n.axes, 0, 0, 360, cv::Scalar(30, 50, 35), rule, cv::LINE_AA);
   return scene;
 }
 
