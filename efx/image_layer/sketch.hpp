@@ -21,9 +21,9 @@ class SketchOps {
   virtual void rodilius(Handle src, Handle dst, double orientations, double length,
                         double thickness, double amplitude, double bright_boost) = 0;
   // Straight lines of the picture drawn over `dst`, which keeps its size and content: edges by
-  // Canny between the thresholds `low` and `high` (0..255 on the grey picture), lines through
-  // them by the probabilistic Hough transform, drawn anti-aliased `thickness` pixels wide
-  // (1..50) in `colour`.
+  // Canny between the thresholds `low` and `high` (0..255 on the grey picture, counted on one
+  // 512 pixels long), straight segments fitted along them, drawn anti-aliased `thickness`
+  // pixels wide (1..50) in `colour`. A picture gives the same lines at any size.
   virtual void houghsketch(Handle src, Handle dst, double low, double high, double thickness,
                            Colour colour) = 0;
 };

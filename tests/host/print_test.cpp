@@ -134,20 +134,27 @@ TEST(Sketch, FibresGlowAlongLines) {
       << "and beyond its end";
 }
 
+// A step from dark to light, and the same enlarged twentyfold, where the step is soft: both draw
+// the one line along it and leave the canvas elsewhere.
 TEST(Sketch, HoughLinesDrawnOverTheCanvas) {
-  OnHost host;
-  cv::Mat photo = flat({80, 60}, 30);
-  photo(cv::Rect(0, 30, 80, 30)).setTo(cv::Scalar::all(220));
-  const Handle src = host.put(photo);
-  const Handle canvas = host.put(cv::Mat(60, 80, CV_8UC3, cv::Scalar(0, 255, 0)));
-  host.layer.houghsketch(src, canvas, 50, 150, 2, Colour::bgr(0, 0, 255));
-  const cv::Mat& out = host.at(canvas);
-  EXPECT_EQ(out.at<cv::Vec3b>(5, 40), cv::Vec3b(0, 255, 0)) << "the canvas stays";
-  int red = 0;
-  for (int y = 27; y <= 32; ++y) {
-    red += out.at<cv::Vec3b>(y, 40)[2] > 200;
+  cv::Mat small = flat({80, 60}, 30);
+  small(cv::Rect(0, 30, 80, 30)).setTo(cv::Scalar::all(220));
+  for (const int scale : {1, 20}) {
+    OnHost host;
+    cv::Mat photo;
+    cv::resize(small, photo, {}, scale, scale, cv::INTER_LINEAR);
+    const Handle src = host.put(photo);
+    const Handle canvas = host.put(cv::Mat(photo.size(), CV_8UC3, cv::Scalar(0, 255, 0)));
+    host.layer.houghsketch(src, canvas, 50, 150, 2, Colour::bgr(0, 0, 255));
+    const cv::Mat& out = host.at(canvas);
+    EXPECT_EQ(out.at<cv::Vec3b>(5 * scale, 40 * scale), cv::Vec3b(0, 255, 0))
+        << scale << ": the canvas stays";
+    int red = 0;
+    for (int y = 26 * scale; y <= 33 * scale; ++y) {
+      red += out.at<cv::Vec3b>(y, 40 * scale)[2] > 200;
+    }
+    EXPECT_GE(red, 1) << scale << ": the edge is drawn as a line";
   }
-  EXPECT_GE(red, 1) << "the edge is drawn as a line";
 }
 
 }  // namespace
