@@ -6,7 +6,10 @@
 namespace efx {
 
 Preset preset_of(const Run& run) {
-  return preset_named(run.is_set("output_resolution") ? run.text("output_resolution") : "");
+  // A number is one more value that names no preset: the smallest canvas, as when unset.
+  const ParamValue* value = run.params.find("output_resolution");
+  const std::string* name = value != nullptr ? std::get_if<std::string>(value) : nullptr;
+  return preset_named(name != nullptr ? *name : "");
 }
 
 Preset preset_named(std::string_view preset) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <opencv2/imgproc.hpp>
+#include <optional>
 
 #include "efx/frame/scenes.hpp"
 #include "efx/frame/window_montage.hpp"
@@ -317,6 +318,19 @@ TEST_P(EveryPreset, GivesItsCanvasWithOrWithoutAMask) {
 
 INSTANTIATE_TEST_SUITE_P(WindowMontages, EveryPreset, testing::ValuesIn(kCanvasCases),
                          [](const auto& effect) { return effect.param.effect; });
+
+TEST(WindowMontages, AnyOtherResolutionGivesTheSmallestCanvas) {
+  // Texts that name no preset, a number, and nothing at all.
+  const std::optional<efx::ParamValue> others[] = {std::string("xl"), std::string("HD"), 2.0,
+                                                   std::nullopt};
+  for (const auto& value : others) {
+    auto runner = plain_scene(canvas_size(kTvs), quadrants({60, 40}), 128);
+    if (value) {
+      runner->params().set("output_resolution", *value);
+    }
+    EXPECT_EQ(run_once(*runner, "tvs").size(), canvas_size(kTvs));
+  }
+}
 
 TEST(WindowMontages, BadInputGetsAClearError) {
   auto runner = plain_scene({100, 100}, quadrants({60, 40}), 128);
