@@ -1,5 +1,6 @@
 // Drawings for the effects beside the frame's helpers: a gilded picture frame, a canvas texture,
 // a person silhouette, and the wax seal, dice and arcade scenes with their masks.
+#include <algorithm>
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 
@@ -88,8 +89,9 @@ cv::Mat silhouette(const DrawContext& context) {
   return mask;
 }
 
-// The wax seal: a red blob with a wavy edge on parchment, a flat middle where the person is
-// pressed in.
+// The wax seal: a blob of wax with a squeezed, wavy edge on parchment, a raised rim lit from
+// the top left and a flat middle where the person is pressed in. The wax is drawn grey: the
+// effect's tint gives it its colour, the same as the pressed person's.
 struct Seal {
   cv::Size size;
   cv::Point centre;
@@ -101,11 +103,16 @@ Seal seal_of(const DrawContext& context) {
   return {size, {size.width / 2, size.height / 2}, size.width * 0.36, size.width * 0.45};
 }
 
+// The radius of the wax's edge at angle `a`.
+double seal_edge(const Seal& seal, double a) {
+  return seal.outer * (1 + 0.035 * std::sin(7 * a) + 0.02 * std::sin(13 * a + 1));
+}
+
 std::vector<cv::Point> seal_outline(const Seal& seal) {
   std::vector<cv::Point> outline;
   for (int i = 0; i < 360; ++i) {
     const double a = i * CV_PI / 180;
-    const double r = seal.outer * (1 + 0.035 * std::sin(7 * a) + 0.02 * std::sin(13 * a + 1));
+    const double r = seal_edge(seal, a);
     outline.emplace_back(seal.centre.x + static_cast<int>(r * std::cos(a)),
                          seal.centre.y + static_cast<int>(r * std::sin(a)));
   }
@@ -115,16 +122,42 @@ std::vector<cv::Point> seal_outline(const Seal& seal) {
 cv::Mat wax_seal(const DrawContext& context) {
   const Seal seal = seal_of(context);
   cv::Mat scene = grained(seal.size, cv::Scalar(170, 215, 235), 6, 2, 11);
-  const std::vector<std::vector<cv::Point>> outline{seal_outline(seal)};
-  cv::fillPoly(scene, outline, cv::Scalar(40, 40, 150), cv::LINE_AA);
-  // A raised rim, lit from the top left.
-  for (int i = 0; i < 12; ++i) {
-    const double r = seal.flat + (seal.outer - seal.flat) * i / 12.0;
-    cv::circle(scene, seal.centre, static_cast<int>(r), cv::Scalar(55 + i * 3, 55 + i * 3, 175),
-               std::max(1, seal.size.width / 200), cv::LINE_AA);
+  kit::shadow(scene, seal.centre + cv::Point(seal.size.width / 80, seal.size.width / 60),
+              {static_cast<int>(seal.outer), static_cast<int>(seal.outer)}, 0.25);
+  // The wax's height: flat in the middle, a rounded rim rising between the flat part and the
+  // edge; its slope towards the light (from the top left) brightens it, away darkens it.
+  cv::Mat wax(seal.size, CV_32F, cv::Scalar(0));
+  const cv::Point2d light(-std::sqrt(0.5), -std::sqrt(0.5));
+  for (int y = 0; y < seal.size.height; ++y) {
+    float* row = wax.ptr<float>(y);
+    for (int x = 0; x < seal.size.width; ++x) {
+      const cv::Point2d d(x - seal.centre.x, y - seal.centre.y);
+      const double rho = std::hypot(d.x, d.y);
+      const double edge = seal_edge(seal, std::atan2(d.y, d.x));
+      if (rho > edge + 1) {
+        continue;
+      }
+      double tone = 118;
+      if (rho > seal.flat) {
+        const double u = std::clamp((rho - seal.flat) / (edge - seal.flat), 0.0, 1.0);
+        const double slope = std::cos(CV_PI * u);  // rising, then falling to the edge
+        const double facing = (d.x * light.x + d.y * light.y) / std::max(1.0, rho);
+        tone = 132 - 70 * slope * facing + 18 * std::sin(CV_PI * u);
+      } else if (rho > seal.flat * 0.97) {
+        tone = 80;  // the stamp's sharp groove
+      }
+      row[x] = static_cast<float>(tone);
+    }
   }
-  cv::circle(scene, seal.centre, static_cast<int>(seal.flat), cv::Scalar(30, 30, 120),
-             std::max(1, seal.size.width / 150), cv::LINE_AA);
+  cv::GaussianBlur(wax, wax, cv::Size(), std::max(0.8, seal.size.width / 700.0));
+  cv::Mat inside(seal.size, CV_8UC1, cv::Scalar(0));
+  const std::vector<std::vector<cv::Point>> outline{seal_outline(seal)};
+  cv::fillPoly(inside, outline, cv::Scalar(255), cv::LINE_AA);
+  wax += noise(seal.size, 3, 1, 13);
+  cv::Mat grey;
+  wax.convertTo(grey, CV_8U);
+  cv::cvtColor(grey, grey, cv::COLOR_GRAY2BGR);
+  grey.copyTo(scene, inside);
   return scene;
 }
 
@@ -236,6 +269,14 @@ cv::Mat arcade(const DrawContext& context) {
   }
   cv::line(scene, {w * 30 / 100, h * 80 / 100}, {w * 30 / 100, h * 76 / 100},
            cv::Scalar(200, 200, 200), std::max(2, w / 120), cv::LINE_AA);
+  cv::circle(scene, {w * 30 / 100, h * 76 / 100}, w / 70, cv::Scalar(60, 60, 230), -1, cv::LINE_AA);
+  // The marquee's title.
+  const double scale = h / 400.0;
+  const int stroke = std::max(1, h / 170);
+  int base = 0;
+  const cv::Size title = cv::getTextSize("ARCADE", cv::FONT_HERSHEY_DUPLEX, scale, stroke, &base);
+  cv::putText(scene, "ARCADE", {w / 2 - title.width / 2, h * 17 / 100 + title.height / 2},
+              cv::FONT_HERSHEY_DUPLEX, scale, cv::Scalar(90, 20, 120), stroke, cv::LINE_AA);
   // The glass: pale, with scan lines.
   cv::Mat glass(size, CV_8UC3, cv::Scalar(235, 245, 240));
   for (int y = 0; y < h; y += std::max(3, h / 300)) {
