@@ -374,7 +374,8 @@ cv::Mat contour_engraving(const cv::Mat& src, double detail, const efx::Segmenta
   cv::resize(border_distance(regions), distance, src.size(), 0, 0, cv::INTER_LINEAR);
   distance *= regions.scale;
   const float spacing = 3.5f * line + 2;
-  const cv::Mat tone = gaussian(as_kind(src, 1, CV_32F) * (255.0 / unit_of(src)), double(spacing));
+  const cv::Mat tone =
+      gaussian(as_kind(src, 1, CV_32F) * (255.0 / unit_of(src)), double(spacing) / 2);
   cv::Mat out(src.size(), CV_8UC3);
   cv::parallel_for_(cv::Range(0, out.rows), [&](const cv::Range& rows) {
     for (int y = rows.start; y < rows.end; ++y) {
@@ -382,9 +383,13 @@ cv::Mat contour_engraving(const cv::Mat& src, double detail, const efx::Segmenta
         const float d = distance.at<float>(y, x);
         const float phase = std::fmod(d, spacing);
         const float from_line = std::min(phase, spacing - phase);
-        // Rings carry the tone, as an engraver's lines do: many in the dark, none in the light.
-        const float fade = std::clamp(1.7f * (1 - tone.at<float>(y, x) / 255) - 0.4f, 0.0f, 1.0f);
-        const float v = std::clamp(line / 2 + 0.5f - from_line, 0.0f, 1.0f) * fade * 255;
+        // Rings carry the tone, as an engraver's lines do: they swell in the dark, so that the
+        // share of ink across a ring's spacing is the photo's darkness, and thin out to nothing
+        // in the light.
+        const float dark = 1 - tone.at<float>(y, x) / 255;
+        const float share = std::clamp(1.1f * std::pow(dark, 1.4f) - 0.04f, 0.0f, 0.9f);
+        const float width = std::max(0.0f, spacing * share - 0.5f);  // less the anti-aliased rim
+        const float v = std::clamp(width / 2 + 0.5f - from_line, 0.0f, 1.0f) * 255;
         out.at<cv::Vec3b>(y, x) = cv::Vec3b::all(cv::saturate_cast<uchar>(v));
       }
     }

@@ -3,6 +3,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "host/pixels/segmentation/region_looks.hpp"
 #include "host/pixels/segmentation/regions.hpp"
 
 namespace {
@@ -50,6 +51,20 @@ TEST(Regions, FlatAndTinyPicturesGiveOneRegion) {
     EXPECT_EQ(regions.count, 1) << size;
     EXPECT_FALSE(outlines(regions, 2, 1).empty());
   }
+}
+
+// The engraving's rings carry the tone: across a dark region the ink takes most of the rings'
+// spacing, across a light one little, each away from the outline.
+TEST(Regions, EngravedRingsSwellInTheDark) {
+  cv::Mat photo(60, 96, CV_8UC3, cv::Scalar::all(210));
+  photo.colRange(0, 48).setTo(cv::Scalar::all(50));
+  const cv::Mat out = contour_engraving(photo, 14, {0.5, 300, 20}, 1, efx::CurveKind::traced);
+  ASSERT_EQ(out.size(), photo.size());
+  auto ink = [&](cv::Rect r) { return cv::mean(out(r))[0] / 255; };
+  const double dark = ink({8, 10, 28, 40});
+  const double light = ink({60, 10, 28, 40});
+  EXPECT_GT(dark, 0.45) << "the dark half";
+  EXPECT_LT(light, 0.2) << "the light half";
 }
 
 }  // namespace
