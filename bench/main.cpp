@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/yardstick.hpp"
+#include "host/runner/allocation.hpp"
 #include "tests/support/fixture.hpp"
 
 namespace efx_bench {
@@ -95,6 +96,7 @@ std::vector<cv::Size> take_sizes(int& argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  host::reuse_large_buffers();  // as the efx command does
   const std::vector<cv::Size> sizes = take_sizes(argc, argv);
   efx_bench::register_effects(sizes);
   benchmark::Initialize(&argc, argv);

@@ -10,6 +10,7 @@
 
 #include "host/examples/drawings/drawings.hpp"
 #include "host/examples/examples.hpp"
+#include "host/runner/allocation.hpp"
 #include "host/runner/media.hpp"
 #include "host/runner/runner.hpp"
 
@@ -251,6 +252,7 @@ int command(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  host::reuse_large_buffers();
   // What escapes the command's own handling (setting up the command line, say) still ends in a
   // line and status 1, never in an abort.
   try {
