@@ -4,9 +4,12 @@
 #include <dlib/image_processing/frontal_face_detector.h>
 #include <dlib/opencv/cv_image.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <opencv2/imgproc.hpp>
+#include <optional>
 #include <vector>
 
 #include "efx/image_layer/error.hpp"
@@ -17,9 +20,11 @@ namespace {
 
 constexpr const char* kModel = "/usr/share/dlib/shape_predictor_68_face_landmarks.dat";
 
+// The detector and the shape predictor. The predictor's file loads on a thread of its own while
+// the detector is built and the first picture searched: the two loads take about as long.
 struct Models {
-  dlib::frontal_face_detector detector = dlib::get_frontal_face_detector();
-  dlib::shape_predictor predictor;
+  std::shared_future<dlib::shape_predictor> predictor;
+  dlib::frontal_face_detector detector;
 };
 
 Models& models() {
@@ -29,10 +34,42 @@ Models& models() {
                        " is not installed (Debian's libdlib-data)");
     }
     Models m;
-    dlib::deserialize(kModel) >> m.predictor;
+    m.predictor = std::async(std::launch::async, [] {
+                    dlib::shape_predictor predictor;
+                    dlib::deserialize(kModel) >> predictor;
+                    return predictor;
+                  }).share();
+    m.detector = dlib::get_frontal_face_detector();
     return m;
   }();
   return loaded;
+}
+
+// The detector's window is 80 pixels: a face is searched for on a copy whose longer side is at
+// most this, so that a large photo costs no more than a small one, then on the picture itself,
+// then enlarged twice for faces smaller than the window.
+constexpr double kSearchSide = 1024;
+// Faces score about 1 and more, mostly; a badge, a patch or a pattern that looks a little like
+// a face scores below this. The best find is taken all the same when nothing scores higher.
+constexpr double kSureScore = 0.5;
+
+// The faces found on `colour` scaled by `scale`, in the scaled picture's pixels.
+std::vector<dlib::rect_detection> detected(Models& m, const cv::Mat& colour, double scale) {
+  cv::Mat searched = colour;
+  if (scale != 1) {
+    cv::resize(colour, searched, cv::Size(), scale, scale,
+               scale < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
+  }
+  std::vector<dlib::rect_detection> found;
+  m.detector(dlib::cv_image<dlib::bgr_pixel>(searched), found);
+  return found;
+}
+
+// `rect` of a picture scaled by `from` in the pixels of one scaled by `to`.
+dlib::rectangle rescaled(const dlib::rectangle& rect, double from, double to) {
+  const double k = to / from;
+  return dlib::rectangle(std::lround(rect.left() * k), std::lround(rect.top() * k),
+                         std::lround(rect.right() * k), std::lround(rect.bottom() * k));
 }
 
 std::string number(double v) {
@@ -66,29 +103,52 @@ std::string face_landmarks(const cv::Mat& picture, LandmarkUnits units) {
   if (colour.depth() != CV_8U) {
     colour.convertTo(colour, CV_8U, colour.depth() == CV_32F ? 255.0 : 1.0);
   }
-  // Small faces are found on the picture enlarged twice.
-  double scale = 1;
-  cv::Mat searched = colour;
+  std::vector<double> scales;
+  const double longer = std::max(colour.cols, colour.rows);
+  if (longer > kSearchSide) {
+    scales.push_back(kSearchSide / longer);
+  }
+  scales.push_back(1);
+  scales.push_back(2);
   std::vector<dlib::rectangle> faces;
-  for (int attempt = 0; attempt < 2 && faces.empty(); ++attempt) {
-    const dlib::cv_image<dlib::bgr_pixel> image(searched);
-    faces = m.detector(image);
-    if (faces.empty() && attempt == 0) {
-      scale = 2;
-      cv::resize(colour, searched, cv::Size(), 2, 2, cv::INTER_LINEAR);
+  double scale = 1;
+  std::optional<dlib::rect_detection> best;
+  double best_scale = 1;
+  for (const double s : scales) {
+    for (const dlib::rect_detection& found : detected(m, colour, s)) {
+      if (found.detection_confidence >= kSureScore) {
+        faces.push_back(rescaled(found.rect, s, std::max(s, 1.0)));
+      } else if (!best || found.detection_confidence > best->detection_confidence) {
+        best = found;
+        best_scale = s;
+      }
     }
+    if (!faces.empty()) {
+      scale = std::max(s, 1.0);
+      break;
+    }
+  }
+  if (faces.empty() && best) {
+    scale = std::max(best_scale, 1.0);
+    faces.push_back(rescaled(best->rect, best_scale, scale));
   }
   if (faces.empty()) {
     throw efx::Error("no face found in the photo: give the landmarks in points_str");
   }
   std::sort(faces.begin(), faces.end(),
             [](const dlib::rectangle& a, const dlib::rectangle& b) { return a.left() < b.left(); });
+  // Landmarks are fitted at full size, or on the enlarged copy where a face was that small.
+  cv::Mat searched = colour;
+  if (scale != 1) {
+    cv::resize(colour, searched, cv::Size(), scale, scale, cv::INTER_LINEAR);
+  }
   const dlib::cv_image<dlib::bgr_pixel> image(searched);
+  const dlib::shape_predictor& predictor = m.predictor.get();
   const double sx = units == LandmarkUnits::fractions ? 1.0 / (scale * colour.cols) : 1 / scale;
   const double sy = units == LandmarkUnits::fractions ? 1.0 / (scale * colour.rows) : 1 / scale;
   std::string text;
   for (std::size_t f = 0; f < faces.size(); ++f) {
-    const dlib::full_object_detection shape = m.predictor(image, faces[f]);
+    const dlib::full_object_detection shape = predictor(image, faces[f]);
     if (f > 0) {
       text += "|";
     }

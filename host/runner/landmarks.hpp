@@ -1,6 +1,6 @@
-// Face landmarks found in a picture: every face that dlib's frontal face detector finds, its 68
-// points fitted by the shape predictor of Debian's libdlib-data, loaded the first time it is
-// needed.
+// Face landmarks found in a picture: the faces that dlib's frontal face detector finds surely
+// (searched on a copy at most 1024 pixels long, then at full size), their 68 points fitted at full
+// size by the shape predictor of Debian's libdlib-data, loaded the first time it is needed.
 #pragma once
 
 #include <opencv2/core.hpp>

@@ -44,9 +44,13 @@ cv::Mat lips(const DrawContext&) {
   for (int i = 0; i <= 40; ++i) {
     const double t = i / 40.0;
     const double x = 4 + 232 * t;
-    const double bow = 22 * std::abs(std::sin(CV_PI * 2 * t)) * std::sin(CV_PI * t);
-    upper.emplace_back(static_cast<int>(x), static_cast<int>(55 - 48 * std::sin(CV_PI * t) + bow));
-    lower.emplace_back(static_cast<int>(x), static_cast<int>(55 + 50 * std::sin(CV_PI * t)));
+    // Full lips reaching the picture's top and bottom, with the small dip of the bow in the
+    // middle of the upper one.
+    const double dip = 10 * std::exp(-std::pow((t - 0.5) / 0.07, 2));
+    const double up = 55 - 50 * std::pow(std::sin(CV_PI * t), 0.6) + dip;
+    const double down = 55 + 52 * std::pow(std::sin(CV_PI * t), 0.7);
+    upper.emplace_back(static_cast<int>(x), static_cast<int>(up));
+    lower.emplace_back(static_cast<int>(x), static_cast<int>(down));
   }
   std::vector<cv::Point> outline = upper;
   outline.insert(outline.end(), lower.rbegin(), lower.rend());
