@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <numeric>
 #include <opencv2/imgproc.hpp>
 
@@ -23,6 +25,31 @@ struct Planned {
 float colour_distance(const cv::Vec3f& a, const cv::Vec3f& b) {
   const cv::Vec3f d = a - b;
   return std::sqrt(d.dot(d));
+}
+
+struct CellError {
+  double most = 0;   // the largest error
+  cv::Point where;   // where it first occurs, row by row
+  double mean = 0;
+};
+
+CellError cell_error(const cv::Mat& error, const cv::Rect& cell) {
+  CellError out;
+  float most = -std::numeric_limits<float>::infinity();
+  double sum = 0;
+  for (int y = 0; y < cell.height; ++y) {
+    const float* e = error.ptr<float>(cell.y + y) + cell.x;
+    for (int x = 0; x < cell.width; ++x) {
+      sum += e[x];
+      if (e[x] > most) {
+        most = e[x];
+        out.where = {x, y};
+      }
+    }
+  }
+  out.most = most;
+  out.mean = sum / double(std::max(1, cell.area()));
+  return out;
 }
 
 // A stroke from `start`, as long as the reference keeps its colour better than the canvas does.
@@ -92,54 +119,65 @@ int paint_strokes(const cv::Mat& src, cv::Mat& canvas, const Flow& flow,
       }
     });
     const int step = std::max(1, int(std::lround(settings.grid * radius)));
-    std::vector<Planned> strokes;
     const auto salt = std::uint32_t(layer) + settings.seed * 131u;
-    for (int gy = 0; gy < src.rows; gy += step) {
-      for (int gx = 0; gx < src.cols; gx += step) {
-        const cv::Rect cell = cv::Rect(gx, gy, step, step) & cv::Rect(0, 0, src.cols, src.rows);
-        const cv::Mat e = error(cell);
-        double most = 0;
-        cv::Point where;
-        cv::minMaxLoc(e, nullptr, &most, nullptr, &where);
-        const auto ux = std::uint32_t(gx), uy = std::uint32_t(gy);
-        if ((cv::mean(e)[0] <= brush.threshold && most < 1e6) ||
-            (brush.skip > 0 && hash01(ux, uy, salt + 11) < brush.skip)) {
-          continue;
-        }
-        for (int k = 0; k < std::max(1, brush.per_cell); ++k) {
-          const auto uk = salt + 16u * std::uint32_t(k);
-          // Start where the error is largest; a cell that was never painted, or a further
-          // stroke of it, starts at a hashed point, so that strokes don't line up on the grid.
-          cv::Point2f start(float(gx + where.x), float(gy + where.y));
-          if (most >= 1e6 || k > 0) {
-            start = cv::Point2f(float(cell.x) + hash01(ux, uy, uk) * float(cell.width),
-                                float(cell.y) + hash01(uy, ux, uk + 1) * float(cell.height));
+    // Strokes are planned a row of cells at a time, in parallel, and kept in the order of the
+    // cells: the canvas is only read until they are all laid.
+    const int grid_rows = (src.rows + step - 1) / step;
+    std::vector<std::vector<Planned>> planned_rows(static_cast<std::size_t>(grid_rows));
+    cv::parallel_for_(cv::Range(0, grid_rows), [&](const cv::Range& range) {
+      for (int row = range.start; row < range.end; ++row) {
+        const int gy = row * step;
+        std::vector<Planned>& planned_row = planned_rows[std::size_t(row)];
+        for (int gx = 0; gx < src.cols; gx += step) {
+          const cv::Rect cell = cv::Rect(gx, gy, step, step) & cv::Rect(0, 0, src.cols, src.rows);
+          const CellError e = cell_error(error, cell);
+          const double most = e.most;
+          const cv::Point where = e.where;
+          const auto ux = std::uint32_t(gx), uy = std::uint32_t(gy);
+          if ((e.mean <= brush.threshold && most < 1e6) ||
+              (brush.skip > 0 && hash01(ux, uy, salt + 11) < brush.skip)) {
+            continue;
           }
-          const float width =
-              2 * radius * (1 + (hash01(ux, uy, uk + 8) - 0.5f) * brush.width_jitter);
-          start += cv::Point2f((hash01(ux, uy, uk + 12) - 0.5f) * brush.shift * width,
-                               (hash01(ux, uy, uk + 13) - 0.5f) * brush.shift * width);
-          const int sx = std::clamp(int(start.x), 0, src.cols - 1);
-          const int sy = std::clamp(int(start.y), 0, src.rows - 1);
-          cv::Vec3f colour = ref.at<cv::Vec3f>(sy, sx);
-          if (brush.colour_jitter > 0) {
-            const float j = (hash01(ux, uy, uk + 2) - 0.5f) * brush.colour_jitter * 255;
-            for (int c = 0; c < 3; ++c) {
-              const float own = (hash01(ux, uy, uk + 3 + std::uint32_t(c)) - 0.5f) * 0.4f;
-              colour[c] = std::clamp(colour[c] + j + own * brush.colour_jitter * 255, 0.0f, 255.0f);
+          for (int k = 0; k < std::max(1, brush.per_cell); ++k) {
+            const auto uk = salt + 16u * std::uint32_t(k);
+            // Start where the error is largest; a cell that was never painted, or a further
+            // stroke of it, starts at a hashed point, so that strokes don't line up on the grid.
+            cv::Point2f start(float(gx + where.x), float(gy + where.y));
+            if (most >= 1e6 || k > 0) {
+              start = cv::Point2f(float(cell.x) + hash01(ux, uy, uk) * float(cell.width),
+                                  float(cell.y) + hash01(uy, ux, uk + 1) * float(cell.height));
             }
+            const float width =
+                2 * radius * (1 + (hash01(ux, uy, uk + 8) - 0.5f) * brush.width_jitter);
+            start += cv::Point2f((hash01(ux, uy, uk + 12) - 0.5f) * brush.shift * width,
+                                 (hash01(ux, uy, uk + 13) - 0.5f) * brush.shift * width);
+            const int sx = std::clamp(int(start.x), 0, src.cols - 1);
+            const int sy = std::clamp(int(start.y), 0, src.rows - 1);
+            cv::Vec3f colour = ref.at<cv::Vec3f>(sy, sx);
+            if (brush.colour_jitter > 0) {
+              const float j = (hash01(ux, uy, uk + 2) - 0.5f) * brush.colour_jitter * 255;
+              for (int c = 0; c < 3; ++c) {
+                const float own = (hash01(ux, uy, uk + 3 + std::uint32_t(c)) - 0.5f) * 0.4f;
+                colour[c] =
+                    std::clamp(colour[c] + j + own * brush.colour_jitter * 255, 0.0f, 255.0f);
+              }
+            }
+            const float turn = (hash01(ux, uy, uk + 7) - 0.5f) * 2 * brush.angle_jitter;
+            Planned planned{trace(ref, canvas, flow, start, colour, radius, settings, turn),
+                            colour, width, hash01(ux, uy, uk + 9), 0};
+            if (!brush.brushes.empty()) {
+              planned.tip =
+                  std::min(brush.brushes.size() - 1,
+                           std::size_t(hash01(ux, uy, uk + 10) * float(brush.brushes.size())));
+            }
+            planned_row.push_back(std::move(planned));
           }
-          const float turn = (hash01(ux, uy, uk + 7) - 0.5f) * 2 * brush.angle_jitter;
-          Planned planned{trace(ref, canvas, flow, start, colour, radius, settings, turn), colour,
-                          width, hash01(ux, uy, uk + 9), 0};
-          if (!brush.brushes.empty()) {
-            planned.tip =
-                std::min(brush.brushes.size() - 1,
-                         std::size_t(hash01(ux, uy, uk + 10) * float(brush.brushes.size())));
-          }
-          strokes.push_back(std::move(planned));
         }
       }
+    });
+    std::vector<Planned> strokes;
+    for (std::vector<Planned>& planned_row : planned_rows) {
+      std::move(planned_row.begin(), planned_row.end(), std::back_inserter(strokes));
     }
     std::sort(strokes.begin(), strokes.end(),
               [](const Planned& a, const Planned& b) { return a.order < b.order; });
@@ -157,15 +195,19 @@ int paint_strokes(const cv::Mat& src, cv::Mat& canvas, const Flow& flow,
       drawn.push_back(std::move(drawing));
     }
     sweep_strokes(canvas, drawn);
-    for (const Stroke& stroke : drawn) {
-      std::vector<cv::Point> line;
-      for (const cv::Point2f& p : stroke.path) {
-        line.emplace_back(int(std::lround(p.x)), int(std::lround(p.y)));
-      }
-      // Round-capped lines, so that a dab marks its spot too.
-      const int thickness = std::max(1, int(stroke.width * 0.8f));
-      for (std::size_t i = 0; i < line.size(); ++i) {
-        cv::line(painted, line[i], line[i + 1 < line.size() ? i + 1 : i], cv::Scalar(1), thickness);
+    // The marks only tell the next layers where the canvas is still bare.
+    if (cover_everything && layer + 1 < settings.layers.size()) {
+      for (const Stroke& stroke : drawn) {
+        std::vector<cv::Point> line;
+        for (const cv::Point2f& p : stroke.path) {
+          line.emplace_back(int(std::lround(p.x)), int(std::lround(p.y)));
+        }
+        // Round-capped lines, so that a dab marks its spot too.
+        const int thickness = std::max(1, int(stroke.width * 0.8f));
+        for (std::size_t i = 0; i < line.size(); ++i) {
+          cv::line(painted, line[i], line[i + 1 < line.size() ? i + 1 : i], cv::Scalar(1),
+                   thickness);
+        }
       }
     }
     count += int(strokes.size());
