@@ -1,5 +1,7 @@
 #include "host/pixels/edges.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 
@@ -58,7 +60,87 @@ cv::Mat embossed(const cv::Mat& src, double amount) {
   return result;
 }
 
+namespace {
+
+// The 3 x 3 Laplacian (the four neighbours less four times the centre, edges mirrored) of row
+// `y` of `src` at every value, `channels` values a pixel, handed to `use(index, centre,
+// laplacian)`.
+template <class T, class Use>
+void laplacian_row(const cv::Mat& src, int y, const Use& use) {
+  const int channels = src.channels();
+  const int width = src.cols * channels;
+  const T* up = src.ptr<T>(std::max(y - 1, 0));
+  const T* mid = src.ptr<T>(y);
+  const T* down = src.ptr<T>(std::min(y + 1, src.rows - 1));
+  const auto at = [&](int i) {
+    const int x = i / channels;
+    const float left = static_cast<float>(mid[x > 0 ? i - channels : i]);
+    const float right = static_cast<float>(mid[x + 1 < src.cols ? i + channels : i]);
+    const float centre = static_cast<float>(mid[i]);
+    use(i, centre,
+        static_cast<float>(up[i]) + static_cast<float>(down[i]) + left + right - 4 * centre);
+  };
+  const int inner_end = width - channels;
+  for (int i = 0; i < std::min(channels, width); ++i) {
+    at(i);
+  }
+  // Inside the row no neighbour is mirrored: a loop the compiler vectorises.
+  for (int i = channels; i < inner_end; ++i) {
+    const float centre = static_cast<float>(mid[i]);
+    use(i, centre,
+        static_cast<float>(up[i]) + static_cast<float>(down[i]) +
+            static_cast<float>(mid[i - channels]) + static_cast<float>(mid[i + channels]) -
+            4 * centre);
+  }
+  for (int i = std::max(channels, inner_end); i < width; ++i) {
+    at(i);
+  }
+}
+
+// Inverse diffusion of a picture of depth T: two passes over it, one for the Laplacian's
+// largest magnitude and one for the result, each on all cores.
+template <class T>
+cv::Mat inverse_diffusion(const cv::Mat& src, double amount) {
+  constexpr int kChunks = 64;
+  std::array<float, kChunks> largest{};
+  const int chunks = std::min(kChunks, src.rows);
+  cv::parallel_for_(cv::Range(0, chunks), [&](const cv::Range& range) {
+    for (int chunk = range.start; chunk < range.end; ++chunk) {
+      float most = 0;
+      for (int y = src.rows * chunk / chunks; y < src.rows * (chunk + 1) / chunks; ++y) {
+        laplacian_row<T>(src, y, [&](int, float, float l) { most = std::max(most, std::abs(l)); });
+      }
+      largest[static_cast<std::size_t>(chunk)] = most;
+    }
+  });
+  const float most = *std::max_element(largest.begin(), largest.begin() + chunks);
+  if (!(most > 0)) {
+    return src.clone();
+  }
+  const auto k = static_cast<float>(amount / most);
+  cv::Mat out(src.size(), src.type());
+  cv::parallel_for_(cv::Range(0, src.rows), [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+      T* o = out.ptr<T>(y);
+      laplacian_row<T>(src, y, [&](int i, float centre, float l) {
+        o[i] = cv::saturate_cast<T>(centre - l * k);
+      });
+    }
+  });
+  return out;
+}
+
+}  // namespace
+
 cv::Mat sharpened(const cv::Mat& src, double amount, bool shock) {
+  if (!shock && src.rows > 0 && src.cols > 0) {
+    if (src.depth() == CV_8U) {
+      return inverse_diffusion<uchar>(src, amount);
+    }
+    if (src.depth() == CV_32F) {
+      return inverse_diffusion<float>(src, amount);
+    }
+  }
   cv::Mat f;
   src.convertTo(f, CV_MAKETYPE(CV_32F, src.channels()));
   cv::Mat laplacian;

@@ -81,6 +81,58 @@ TEST(EdgeOps, FlatPicturesHaveNoEdgesAndStepsDo) {
   EXPECT_EQ(held.pixels(edges).at<cv::Vec3b>(10, 10), cv::Vec3b(255, 255, 255));
 }
 
+TEST(EdgeOps, SharpenSubtractsTheLaplacianScaledToTheAmount) {
+  // A dot of 10 has the Laplacian -40 at its centre and 10 beside it, or -20 where edges mirror
+  // two or more of its neighbours back onto it; the largest magnitude becomes the amount, 8.
+  const auto dot = [](cv::Size size, cv::Point at, int type, cv::Scalar value) {
+    cv::Mat m(size, type, cv::Scalar::all(0));
+    m(cv::Rect(at, cv::Size(1, 1))).setTo(value);
+    return m;
+  };
+  struct Value {
+    cv::Point at;
+    int channel;
+    double expected;
+  };
+  const struct {
+    const char* what;
+    cv::Mat picture;
+    double amount;
+    std::vector<Value> values;
+  } cases[] = {
+      {"inside",
+       dot({5, 5}, {2, 2}, CV_32F, cv::Scalar(10)),
+       8,
+       {{{2, 2}, 0, 18}, {{1, 2}, 0, -2}, {{2, 3}, 0, -2}, {{0, 0}, 0, 0}}},
+      {"in a corner",
+       dot({5, 4}, {0, 0}, CV_32F, cv::Scalar(10)),
+       8,
+       {{{0, 0}, 0, 18}, {{1, 0}, 0, -4}, {{0, 1}, 0, -4}}},
+      {"one pixel wide",
+       dot({1, 5}, {0, 2}, CV_32F, cv::Scalar(10)),
+       8,
+       {{{0, 2}, 0, 18}, {{0, 1}, 0, -4}, {{0, 3}, 0, -4}}},
+      // Per channel, scaled by the largest of all; eight bits clamp at 0.
+      {"eight-bit colour",
+       dot({5, 5}, {2, 2}, CV_8UC3, cv::Scalar(100, 50, 0)),
+       40,
+       {{{2, 2}, 0, 140}, {{2, 2}, 1, 70}, {{2, 2}, 2, 0}, {{1, 2}, 0, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Held held(c.picture);
+    held.layer.sharpen(held.img, c.amount, 0);
+    const cv::Mat& out = held.pixels(held.img);
+    ASSERT_EQ(out.type(), c.picture.type());
+    cv::Mat values;
+    out.convertTo(values, CV_MAKETYPE(CV_32F, out.channels()));
+    for (const Value& v : c.values) {
+      EXPECT_NEAR(values.ptr<float>(v.at.y)[v.at.x * out.channels() + v.channel], v.expected, 1e-4)
+          << "at " << v.at << " channel " << v.channel;
+    }
+  }
+}
+
 TEST(MorphologyOps, DilationSpreadsLightErosionDark) {
   cv::Mat dot(15, 15, CV_8U, cv::Scalar(0));
   dot.at<uchar>(7, 7) = 255;

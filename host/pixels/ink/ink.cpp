@@ -10,26 +10,43 @@
 
 namespace host::pixels {
 
-cv::Mat colour_length(const cv::Mat& src) {
-  cv::Mat f;
-  src.convertTo(f, CV_MAKETYPE(CV_32F, src.channels()));
+namespace {
+
+template <class T>
+cv::Mat colour_length_of(const cv::Mat& src) {
   cv::Mat out(src.size(), CV_32F);
   const int channels = src.channels();
   const int used = std::min(channels, 3);
   cv::parallel_for_(cv::Range(0, src.rows), [&](const cv::Range& rows) {
     for (int y = rows.start; y < rows.end; ++y) {
-      const float* v = f.ptr<float>(y);
+      const T* v = src.ptr<T>(y);
       float* o = out.ptr<float>(y);
       for (int x = 0; x < src.cols; ++x) {
         float sum = 0;
         for (int c = 0; c < used; ++c) {
-          sum += v[x * channels + c] * v[x * channels + c];
+          const auto value = static_cast<float>(v[x * channels + c]);
+          sum += value * value;
         }
         o[x] = std::sqrt(sum);
       }
     }
   });
   return out;
+}
+
+}  // namespace
+
+cv::Mat colour_length(const cv::Mat& src) {
+  // Eight-bit and float pictures are read as they are, others as float.
+  if (src.depth() == CV_8U) {
+    return colour_length_of<uchar>(src);
+  }
+  if (src.depth() == CV_32F) {
+    return colour_length_of<float>(src);
+  }
+  cv::Mat f;
+  src.convertTo(f, CV_MAKETYPE(CV_32F, src.channels()));
+  return colour_length_of<float>(f);
 }
 
 double largest_value(const cv::Mat& img) {

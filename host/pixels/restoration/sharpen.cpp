@@ -1,6 +1,7 @@
 #include "host/pixels/restoration/sharpen.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 #include <vector>
@@ -135,35 +136,56 @@ cv::Mat deblurred(const cv::Mat& src, const DeblurSettings& s) {
   // The data term's gradient G(Gu - f) is GG u - G f, and GG is one Gaussian of sigma sqrt 2.
   const double twice = sigma * std::sqrt(2.0);
   const cv::Mat target = gaussian(observed, sigma);
-  cv::Mat curvature(u.size(), CV_32F);
+  const auto weight = static_cast<float>(255.0 * std::max(0.0, s.reg));
+  const double step = std::clamp(s.dt, 0.0, 255.0);
+  cv::Mat velocity(u.size(), CV_32F);
+  constexpr int kChunks = 64;
+  const int chunks = std::min(kChunks, u.rows);
   for (int it = 0; it < iterations; ++it) {
-    const cv::Mat residual = gaussian(u, twice) - target;
-    // Total variation: the curvature of the level lines, div(grad u / |grad u|).
-    cv::parallel_for_(cv::Range(0, u.rows), [&](const cv::Range& rows) {
-      for (int y = rows.start; y < rows.end; ++y) {
-        const float* up = u.ptr<float>(std::max(y - 1, 0));
-        const float* mid = u.ptr<float>(y);
-        const float* down = u.ptr<float>(std::min(y + 1, u.rows - 1));
-        float* out = curvature.ptr<float>(y);
-        for (int x = 0; x < u.cols; ++x) {
-          const int l = std::max(x - 1, 0), r = std::min(x + 1, u.cols - 1);
-          const float ix = (mid[r] - mid[l]) / 2, iy = (down[x] - up[x]) / 2;
-          const float ixx = mid[r] + mid[l] - 2 * mid[x];
-          const float iyy = down[x] + up[x] - 2 * mid[x];
-          const float ixy = (down[r] - down[l] - up[r] + up[l]) / 4;
-          const float n2 = ix * ix + iy * iy + 1.0f;
-          out[x] = (ixx * iy * iy - 2 * ix * iy * ixy + iyy * ix * ix) / (n2 * std::sqrt(n2));
+    const cv::Mat blurred = gaussian(u, twice);
+    // The velocity: total variation, the curvature of the level lines div(grad u / |grad u|),
+    // less the residual; with its largest magnitude, chunk by chunk.
+    std::array<float, kChunks> largest{};
+    cv::parallel_for_(cv::Range(0, chunks), [&](const cv::Range& range) {
+      for (int chunk = range.start; chunk < range.end; ++chunk) {
+        float most = 0;
+        for (int y = u.rows * chunk / chunks; y < u.rows * (chunk + 1) / chunks; ++y) {
+          const float* up = u.ptr<float>(std::max(y - 1, 0));
+          const float* mid = u.ptr<float>(y);
+          const float* down = u.ptr<float>(std::min(y + 1, u.rows - 1));
+          const float* b = blurred.ptr<float>(y);
+          const float* t = target.ptr<float>(y);
+          float* out = velocity.ptr<float>(y);
+          for (int x = 0; x < u.cols; ++x) {
+            const int l = std::max(x - 1, 0), r = std::min(x + 1, u.cols - 1);
+            const float ix = (mid[r] - mid[l]) / 2, iy = (down[x] - up[x]) / 2;
+            const float ixx = mid[r] + mid[l] - 2 * mid[x];
+            const float iyy = down[x] + up[x] - 2 * mid[x];
+            const float ixy = (down[r] - down[l] - up[r] + up[l]) / 4;
+            const float n2 = ix * ix + iy * iy + 1.0f;
+            const float curvature =
+                (ixx * iy * iy - 2 * ix * iy * ixy + iyy * ix * ix) / (n2 * std::sqrt(n2));
+            out[x] = curvature * weight - (b[x] - t[x]);
+            most = std::max(most, std::abs(out[x]));
+          }
         }
+        largest[static_cast<std::size_t>(chunk)] = most;
       }
     });
-    cv::Mat velocity = curvature * (255.0 * std::max(0.0, s.reg)) - residual;
-    double vmin = 0, vmax = 0;
-    cv::minMaxLoc(velocity, &vmin, &vmax);
-    const double most = std::max(std::abs(vmin), std::abs(vmax));
+    const double most = *std::max_element(largest.begin(), largest.begin() + chunks);
     if (most <= 1e-9) {
       break;
     }
-    cv::scaleAdd(velocity, std::clamp(s.dt, 0.0, 255.0) / most, u, u);
+    const auto k = static_cast<float>(step / most);
+    cv::parallel_for_(cv::Range(0, u.rows), [&](const cv::Range& rows) {
+      for (int y = rows.start; y < rows.end; ++y) {
+        const float* v = velocity.ptr<float>(y);
+        float* o = u.ptr<float>(y);
+        for (int x = 0; x < u.cols; ++x) {
+          o[x] += v[x] * k;
+        }
+      }
+    });
   }
   cv::Mat out;
   if (f.channels() == 1) {

@@ -28,8 +28,8 @@ float colour_distance(const cv::Vec3f& a, const cv::Vec3f& b) {
 }
 
 struct CellError {
-  double most = 0;   // the largest error
-  cv::Point where;   // where it first occurs, row by row
+  double most = 0;  // the largest error
+  cv::Point where;  // where it first occurs, row by row
   double mean = 0;
 };
 
@@ -163,8 +163,8 @@ int paint_strokes(const cv::Mat& src, cv::Mat& canvas, const Flow& flow,
               }
             }
             const float turn = (hash01(ux, uy, uk + 7) - 0.5f) * 2 * brush.angle_jitter;
-            Planned planned{trace(ref, canvas, flow, start, colour, radius, settings, turn),
-                            colour, width, hash01(ux, uy, uk + 9), 0};
+            Planned planned{trace(ref, canvas, flow, start, colour, radius, settings, turn), colour,
+                            width, hash01(ux, uy, uk + 9), 0};
             if (!brush.brushes.empty()) {
               planned.tip =
                   std::min(brush.brushes.size() - 1,
