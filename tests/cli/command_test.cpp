@@ -1,12 +1,14 @@
 // The `efx` command as a user meets it: exit status, one clear line, outputs whole or not at all.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <opencv2/imgcodecs.hpp>
+#include <string>
 
 #include "tests/support/fixture.hpp"
 
@@ -49,12 +51,15 @@ std::vector<std::string> efx_lines(const std::string& args) {
 class Command : public testing::Test {
  protected:
   void SetUp() override {
+    // A folder of this process's own: the same tests of other checkouts may run beside it.
     dir_ = testing::TempDir() + "efx_cli_" +
-           testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+           testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+           std::to_string(::getpid()) + "/";
     fs::create_directories(dir_);
     photo_ = dir_ + "photo.png";
     cv::imwrite(photo_, efx_test::photo({64, 48}));
   }
+  void TearDown() override { fs::remove_all(dir_); }
   std::string dir_, photo_;
 };
 
