@@ -30,17 +30,24 @@ namespace {
 // The holes of `picture` (where `known` is 0) filled smoothly from everything around them:
 // known pixels averaged down a pyramid until the holes close, then pulled back up, each level
 // keeping what it knows and taking the coarser level's colour where it knows nothing.
+// `known` is 0 or 255, so the full-size level keeps the picture where it is known and takes the
+// enlarged coarser level elsewhere: it needs no float sums of its own, only the first level down
+// does, which keeps a 4000 x 3000 photo's fill to a few hundred megabytes.
 cv::Mat pulled_up(const cv::Mat& picture, const cv::Mat& known) {
-  std::vector<cv::Mat> sums{};
-  std::vector<cv::Mat> weights{};
-  cv::Mat weight;
-  known.convertTo(weight, CV_32F, 1.0 / 255);
-  cv::Mat colour;
-  picture.convertTo(colour, CV_32FC3);
-  cv::Mat weight3;
-  cv::merge(std::vector<cv::Mat>{weight, weight, weight}, weight3);
-  sums.push_back(colour.mul(weight3));
-  weights.push_back(weight3);
+  std::vector<cv::Mat> sums(1);
+  std::vector<cv::Mat> weights(1);
+  {
+    cv::Mat masked = cv::Mat::zeros(picture.size(), CV_8UC3);
+    picture.copyTo(masked, known);
+    cv::Mat colour;
+    masked.convertTo(colour, CV_32FC3);
+    masked.release();
+    cv::pyrDown(colour, sums[0]);
+    cv::Mat weight;
+    known.convertTo(weight, CV_32F, 1.0 / 255);
+    cv::pyrDown(weight, weight);
+    cv::merge(std::vector<cv::Mat>{weight, weight, weight}, weights[0]);
+  }
   while (std::min(sums.back().cols, sums.back().rows) > 2) {
     cv::Mat s, w;
     cv::pyrDown(sums.back(), s);
@@ -56,8 +63,14 @@ cv::Mat pulled_up(const cv::Mat& picture, const cv::Mat& known) {
     const cv::Mat trust = cv::min(weights[k] * 2, cv::Scalar::all(1.0));
     filled = own.mul(trust) + coarse.mul(cv::Scalar::all(1.0) - trust);
   }
+  sums.clear();
+  weights.clear();
+  cv::Mat coarse;
+  cv::pyrUp(filled, coarse, picture.size());
+  filled.release();
   cv::Mat out;
-  filled.convertTo(out, CV_8UC3);
+  coarse.convertTo(out, CV_8UC3);
+  picture.copyTo(out, known);
   return out;
 }
 
