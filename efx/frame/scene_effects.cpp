@@ -112,10 +112,7 @@ void pixel_art(Run& run, Handle photo, Size photo_size) {
 
 // A window montage without a window: the whole photo, as pixel art, on the screen.
 void arcade_console(Run& run) {
-  frame_loop(run, [&] {
-    Scope phase(run.layer, 0.10);
-    WindowMontage montage(run, kArcade);
-    montage.load(phase);
+  photo_frames(run, kArcade, [&](WindowMontage& montage, Scope& phase) {
     phase.next(0.80);
     pixel_art(run, montage.photo(), montage.frame_size());
     Image canvas = montage.black();

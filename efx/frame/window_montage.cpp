@@ -38,12 +38,6 @@ void WindowMontage::load(Scope& phase) {
   phase.close();
 }
 
-Image WindowMontage::load_and_cut(Scope& phase) {
-  load(phase);
-  phase.next(0.1);
-  return cut_window();
-}
-
 Image WindowMontage::cut_window(Image source) {
   return cut_window_size(run_, std::move(source), canvas_.scaled(scene_.window),
                          scene_.sign * run_.number("centerh"), scene_.sign * run_.number("centerv"),
@@ -132,12 +126,21 @@ void WindowMontage::blend_front_store(Image& canvas, BlendMode mode, Scope& step
   store(canvas);
 }
 
-void window_frames(Run& run, const WindowScene& scene, double share,
-                   const std::function<void(WindowMontage&, Image window, Scope& phase)>& work) {
+void photo_frames(Run& run, const WindowScene& scene,
+                  const std::function<void(WindowMontage&, Scope& phase)>& work) {
   frame_loop(run, [&] {
     Scope phase(run.layer, 0.10);
     WindowMontage montage(run, scene);
-    Image window = montage.load_and_cut(phase);
+    montage.load(phase);
+    work(montage, phase);
+  });
+}
+
+void window_frames(Run& run, const WindowScene& scene, double share,
+                   const std::function<void(WindowMontage&, Image window, Scope& phase)>& work) {
+  photo_frames(run, scene, [&](WindowMontage& montage, Scope& phase) {
+    phase.next(0.1);
+    Image window = montage.cut_window();
     phase.next(share);
     work(montage, std::move(window), phase);
   });

@@ -69,9 +69,6 @@ class WindowMontage {
   // The window of the scene's aspect, cut from P (which it consumes), panned by the host's centre
   // times the scene's sign and divided by `zoom` (which must be above 0).
   Image cut_window() { return cut_window(std::move(photo_)); }
-  // The opening most members share, in `phase` (open, the pass's first and empty 0.10): the
-  // photo loaded in a scope of 0.10, then the window cut in one of 0.1, left open.
-  Image load_and_cut(Scope& phase);
   // The same window cut from another image (a restyled photo, or a mask made colour), consumed.
   Image cut_window(Image source);
 
@@ -138,9 +135,13 @@ class WindowMontage {
   Image photo_;  // P
 };
 
-// The frame loop of the members that open alike: in each pass an empty 0.10, the photo loaded
-// in 0.10, the window cut in 0.1, and then `work` on the montage and the window in a scope of
-// `share`, which `phase` holds: a member moves it on to scopes of its own with `phase.next`.
+// The frame loop of a window montage: in each pass an empty 0.10 and the photo loaded in 0.10,
+// then `work` in the pass's own scope; `phase` is closed, and `phase.next` opens a member's
+// scopes at the pass's level.
+void photo_frames(Run& run, const WindowScene& scene,
+                  const std::function<void(WindowMontage&, Scope& phase)>& work);
+// The same for the members that open alike: after the photo the window cut in 0.1, and then
+// `work` on the montage and the window in a scope of `share`, which `phase` holds.
 void window_frames(Run& run, const WindowScene& scene, double share,
                    const std::function<void(WindowMontage&, Image window, Scope& phase)>& work);
 

@@ -15,21 +15,15 @@ namespace {
 using namespace scenes;
 
 void cross_puzzle(Run& run) {
-  frame_loop(run, [&] {
-    Scope phase(run.layer, 0.10);
-    WindowMontage montage(run, kCrossPuzzle);
-    montage.load(phase);
+  photo_frames(run, kCrossPuzzle, [](WindowMontage& montage, Scope&) {
     Image canvas = montage.onto_canvas(montage.cut_window(), kCrossPuzzleQuad, 1);
     montage.blend_front_store(canvas, BlendMode::Multiply);
   });
 }
 
 void two_pieces(Run& run) {
-  frame_loop(run, [&] {
+  photo_frames(run, kTwoPieces, [&](WindowMontage& montage, Scope&) {
     ImageLayer& layer = run.layer;
-    Scope phase(layer, 0.10);
-    WindowMontage montage(run, kTwoPieces);
-    montage.load(phase);
     Image window = montage.cut_window();
     // Each piece on a layer of its own, kept where its mask is black.
     Image canvas = montage.black();
@@ -91,11 +85,8 @@ void last_piece(Run& run) {
 }
 
 void puzzle_build_2(Run& run) {
-  frame_loop(run, [&] {
+  photo_frames(run, kPuzzleBuild2, [&](WindowMontage& montage, Scope&) {
     ImageLayer& layer = run.layer;
-    Scope phase(layer, 0.10);
-    WindowMontage montage(run, kPuzzleBuild2);
-    montage.load(phase);
     // The whole photo, its shorter side 1315 "hd" pixels, standing on its bottom centre.
     const Canvas& canvas = montage.canvas();
     Image& photo = montage.photo();

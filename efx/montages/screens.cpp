@@ -13,10 +13,7 @@ namespace {
 using namespace scenes;
 
 void tvs_stack(Run& run) {
-  frame_loop(run, [&] {
-    Scope phase(run.layer, 0.10);
-    WindowMontage montage(run, kTvsStack);
-    montage.load(phase);
+  photo_frames(run, kTvsStack, [](WindowMontage& montage, Scope& phase) {
     Image canvas = montage.onto_canvas(montage.cut_window(), kTvsStackScreens, 1);
     phase.next(0.30);
     montage.blend_front_store(canvas, BlendMode::GrainMerge);
@@ -54,11 +51,8 @@ Image vignette(Run& run, Handle picture, double bg_blur, double edge_blur) {
 }
 
 void film_strip(Run& run) {
-  frame_loop(run, [&] {
+  photo_frames(run, kFilmStrip, [&](WindowMontage& montage, Scope& phase) {
     ImageLayer& layer = run.layer;
-    Scope phase(layer, 0.10);
-    WindowMontage montage(run, kFilmStrip);
-    montage.load(phase);
     phase.next(0.50);
     const Canvas& canvas = montage.canvas();
     // The window fills the middle frame.
