@@ -500,26 +500,112 @@ cv::Mat sketch_pad_mask(const DrawContext& context) {
   return mask;
 }
 
-// A device whose screen is the quad: a dark body around it on a desk.
+// A device whose screen is the quad: a phone held up in a hand, or a monitor on its stand on a
+// desk, a keyboard before it. The hand's fingers wrap over the phone's edges, in front.
+struct Device {
+  cv::Size size;
+  std::vector<cv::Point> glass;
+  cv::Rect screen, body;
+};
+
+Device device_of(const DrawContext& context, const efx::WindowScene& room, const efx::Quad& screen,
+                 double body) {
+  Device d{kit::pixels(canvas_for(room, context).size), projected(screen, context), {}, {}};
+  d.screen = cv::boundingRect(d.glass);
+  const int rim = static_cast<int>(d.screen.width * body);
+  d.body = {d.screen.x - rim, d.screen.y - rim * 2, d.screen.width + 2 * rim,
+            d.screen.height + 4 * rim};
+  return d;
+}
+
+// The fingers over the phone's right edge and the thumb over its left one: thick rounded
+// strokes, drawn `extra` pixels wider for their outline.
+void fingers(cv::Mat& img, const Device& d, cv::Scalar colour, int extra) {
+  const cv::Rect b = d.body;
+  const int f = std::max(3, b.width / 8);  // a finger's width
+  for (int i = 0; i < 4; ++i) {
+    const int y = b.y + b.height * (38 + i * 14) / 100;
+    cv::line(img, {b.br().x + f, y - f / 3 + i * f / 6}, {b.br().x - f / 3, y}, colour, f + extra,
+             cv::LINE_AA);
+  }
+  const int ty = b.y + b.height * 62 / 100;
+  cv::line(img, {b.x - f * 2, ty + f * 3}, {b.x + f / 4, ty}, colour, f * 6 / 5 + extra,
+           cv::LINE_AA);
+}
+
+// The palm behind the phone's lower half and the wrist leaving at the bottom.
+void palm(cv::Mat& img, const Device& d, cv::Scalar colour) {
+  const cv::Rect b = d.body;
+  const int f = std::max(3, b.width / 8);
+  cv::ellipse(img, {b.x + b.width / 2 + f / 2, b.y + b.height * 80 / 100},
+              {b.width / 2 + f, b.height * 35 / 100}, 0, 0, 360, colour, -1, cv::LINE_AA);
+  kit::polygon(img,
+               {{b.x + f / 2, b.y + b.height * 90 / 100},
+                {b.br().x + f / 2, b.y + b.height * 85 / 100},
+                {b.br().x - f / 2, d.size.height},
+                {b.x + f, d.size.height}},
+               colour);
+}
+
 cv::Mat device(const DrawContext& context, const efx::WindowScene& room, const efx::Quad& screen,
                double body) {
-  const cv::Size size = kit::pixels(canvas_for(room, context).size);
-  cv::Mat scene = kit::gradient(size, cv::Scalar(200, 205, 210), cv::Scalar(120, 130, 140));
-  const std::vector<cv::Point> glass = projected(screen, context);
-  const cv::Rect r = cv::boundingRect(glass);
-  const int rim = static_cast<int>(r.width * body);
-  kit::shadow(scene, (r.tl() + r.br()) / 2 + cv::Point(rim, rim), r.size() / 2 + cv::Size(rim, rim),
-              0.4);
-  kit::panel(scene, {r.x - rim, r.y - rim, r.width + 2 * rim, r.height + 2 * rim}, rim,
-             cv::Scalar(35, 35, 40));
-  kit::polygon(scene, glass, cv::Scalar(20, 20, 20));
+  const Device d = device_of(context, room, screen, body);
+  const int w = d.size.width;
+  const int h = d.size.height;
+  cv::Mat scene;
+  const bool phone = room.canvas.hd.w == room.canvas.hd.h;
+  if (phone) {
+    // A room out of focus behind the hand.
+    scene = kit::gradient(d.size, cv::Scalar(190, 200, 215), cv::Scalar(110, 120, 135));
+    kit::shadow(scene, {w / 5, h / 4}, {w / 5, h / 6}, -0.25);
+    kit::shadow(scene, {w * 4 / 5, h * 3 / 5}, {w / 6, h / 3}, 0.3);
+    const cv::Scalar skin(140, 170, 215);
+    const cv::Scalar crease(95, 120, 165);
+    palm(scene, d, skin);
+    kit::panel(scene, d.body, d.body.width / 8.0, cv::Scalar(30, 30, 34));
+    fingers(scene, d, crease, std::max(2, d.body.width / 60));
+    fingers(scene, d, skin, 0);
+  } else {
+    // A wall, a desk from below the screen, the monitor on its stand and a keyboard.
+    scene = kit::plaster(d.size, cv::Scalar(200, 212, 220), 81);
+    const int desk = d.body.br().y + h / 9;
+    kit::wood(cv::Size(w, h - desk)).copyTo(scene(cv::Rect(0, desk, w, h - desk)));
+    const cv::Point foot(d.screen.x + d.screen.width / 2, desk + h / 30);
+    kit::shadow(scene, foot, {d.screen.width / 4, h / 60}, 0.5);
+    kit::polygon(scene,
+                 {{foot.x - w / 40, d.body.br().y},
+                  {foot.x + w / 40, d.body.br().y},
+                  {foot.x + w / 30, foot.y},
+                  {foot.x - w / 30, foot.y}},
+                 cv::Scalar(70, 70, 75));
+    kit::panel(scene,
+               {foot.x - d.screen.width / 5, foot.y - h / 80, d.screen.width * 2 / 5, h / 40},
+               h / 80.0, cv::Scalar(60, 60, 65));
+    kit::shadow(scene, (d.body.tl() + d.body.br()) / 2 + cv::Point(0, h / 40), d.body.size() / 2,
+                0.3);
+    kit::panel(scene, d.body, d.body.width / 60.0, cv::Scalar(35, 35, 40));
+    const cv::Rect keys(w / 2 - d.screen.width * 3 / 8, h * 86 / 100, d.screen.width * 3 / 4,
+                        h / 11);
+    kit::panel(scene, keys, h / 100.0, cv::Scalar(215, 218, 220));
+    const int key = std::max(2, keys.height / 5);
+    for (int y = keys.y + key / 2; y + key <= keys.br().y; y += key + key / 4) {
+      for (int x = keys.x + key / 2; x + key <= keys.br().x - key / 2; x += key + key / 4) {
+        cv::rectangle(scene, cv::Rect(x, y, key, key), cv::Scalar(175, 178, 182), -1);
+      }
+    }
+  }
+  kit::polygon(scene, d.glass, cv::Scalar(20, 20, 20));
   return scene;
 }
 
 cv::Mat device_mask(const DrawContext& context, const efx::WindowScene& room,
-                    const efx::Quad& screen) {
-  cv::Mat mask = kit::front(kit::pixels(canvas_for(room, context).size));
-  kit::open_polygon(mask, projected(screen, context));
+                    const efx::Quad& screen, double body) {
+  const Device d = device_of(context, room, screen, body);
+  cv::Mat mask = kit::front(d.size);
+  kit::open_polygon(mask, d.glass);
+  if (room.canvas.hd.w == room.canvas.hd.h) {
+    fingers(mask, d, cv::Scalar::all(255), 0);
+  }
   return mask;
 }
 
@@ -701,13 +787,14 @@ void add_window_drawings(Drawings& drawings) {
   drawings.add("phone", [](const DrawContext& c) {
     return device(c, kSketchPhone, kSketchPhoneQuad, 0.08);
   });
-  drawings.add("phone_mask",
-               [](const DrawContext& c) { return device_mask(c, kSketchPhone, kSketchPhoneQuad); });
+  drawings.add("phone_mask", [](const DrawContext& c) {
+    return device_mask(c, kSketchPhone, kSketchPhoneQuad, 0.08);
+  });
   drawings.add("computer", [](const DrawContext& c) {
     return device(c, kSketchComputer, kSketchComputerQuad, 0.04);
   });
   drawings.add("computer_mask", [](const DrawContext& c) {
-    return device_mask(c, kSketchComputer, kSketchComputerQuad);
+    return device_mask(c, kSketchComputer, kSketchComputerQuad, 0.04);
   });
   drawings.add("newspaper_page", newspaper_page);
   drawings.add("newspaper_mask", newspaper_mask);
