@@ -15,8 +15,10 @@ cv::Mat shock(const cv::Mat& src, const Shock& s) {
   const int channels = src.channels();
   cv::Mat u;
   src.convertTo(u, CV_MAKETYPE(CV_32F, channels), 1.0 / unit_of(src));
-  const cv::Mat cross = cv::getStructuringElement(cv::MORPH_CROSS, cv::Size(3, 3));
-  cv::Mat grown, shrunk, vxx, vxy, vyy;
+  // The step's largest and smallest values over the 3 x 3 cross (a dilation and an erosion with
+  // the edge repeated) are taken in the loop from a copy of the step's start: one copy of the
+  // picture in floats instead of two.
+  cv::Mat before, vxx, vxy, vyy;
   for (int step = 0; step < s.iterations; ++step) {
     const cv::Mat grey = as_kind(u, 1, CV_32F);
     const cv::Mat v = gaussian(grey, s.sigma);
@@ -24,8 +26,8 @@ cv::Mat shock(const cv::Mat& src, const Shock& s) {
     cv::Sobel(v, vyy, CV_32F, 0, 2, 3, 0.25, 0, cv::BORDER_REFLECT);
     cv::Sobel(v, vxy, CV_32F, 1, 1, 3, 0.25, 0, cv::BORDER_REFLECT);
     const TangentField field = tangent_field(v, s.rho, 0);
-    cv::dilate(u, grown, cross, cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
-    cv::erode(u, shrunk, cross, cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
+    u.copyTo(before);
+    const int last = u.cols - 1;
     cv::parallel_for_(cv::Range(0, u.rows), [&](const cv::Range& rows) {
       for (int y = rows.start; y < rows.end; ++y) {
         const float* a = vxx.ptr<float>(y);
@@ -34,8 +36,9 @@ cv::Mat shock(const cv::Mat& src, const Shock& s) {
         // The leading direction (the gradient's) is normal to the tangent.
         const float* tx = field.tx.ptr<float>(y);
         const float* ty = field.ty.ptr<float>(y);
-        const float* up = grown.ptr<float>(y);
-        const float* down = shrunk.ptr<float>(y);
+        const float* above = before.ptr<float>(std::max(y - 1, 0));
+        const float* row = before.ptr<float>(y);
+        const float* below = before.ptr<float>(std::min(y + 1, u.rows - 1));
         float* o = u.ptr<float>(y);
         for (int x = 0; x < u.cols; ++x) {
           const float wx = ty[x];
@@ -45,10 +48,17 @@ cv::Mat shock(const cv::Mat& src, const Shock& s) {
           if (std::abs(vww) < 1e-5f) {
             continue;
           }
-          const float* target = vww < 0 ? up : down;
+          const bool grow = vww < 0;
+          const int left = std::max(x - 1, 0) * channels;
+          const int right = std::min(x + 1, last) * channels;
           for (int ch = 0; ch < channels; ++ch) {
             const int i = x * channels + ch;
-            o[i] += 0.5f * (target[i] - o[i]);
+            const float side[] = {above[i], below[i], row[left + ch], row[right + ch]};
+            float target = row[i];
+            for (const float value : side) {
+              target = grow ? std::max(target, value) : std::min(target, value);
+            }
+            o[i] += 0.5f * (target - o[i]);
           }
         }
       }

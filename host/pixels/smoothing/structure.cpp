@@ -40,6 +40,10 @@ TangentField tangent_field(const cv::Mat& img, double rho, double sigma) {
       }
     }
   });
+  // The gradients are done with: a large photo's peak is the tensor and its blurred copy alone.
+  grey.release();
+  gx.release();
+  gy.release();
   tensor = gaussian(tensor, rho * scale);
   if (half) {
     cv::resize(tensor, tensor, img.size(), 0, 0, cv::INTER_LINEAR);
