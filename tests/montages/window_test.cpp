@@ -4,6 +4,7 @@
 
 #include <opencv2/imgproc.hpp>
 #include <optional>
+#include <vector>
 
 #include "efx/frame/scenes.hpp"
 #include "efx/frame/window_montage.hpp"
@@ -203,6 +204,83 @@ TEST(WindowMontages, TwoPiecesShowTheSceneWhereThePiecesOverlap) {
   const cv::Mat out = run_once(*runner, "two_pieces");
   ASSERT_EQ(out.size(), canvas);
   EXPECT_EQ(cv::countNonZero(out.reshape(1) != 255), 0);
+}
+
+TEST(WindowMontages, LayersJoinThroughTheirMasksInOrder) {
+  // Masks not listed stay black. `split_details`: a black mask lets its panel's layer replace
+  // the picture, the first panel last; each panel takes its own tint, the fourth none and lies
+  // on top. `wall_intervention`: a surface behind a black mask replaces the white wall (and the
+  // second surface drawn on it), and the wall is multiplied into the scene.
+  const cv::Vec3b white(255, 255, 255);
+  const cv::Vec3b red(0, 0, 255);
+  const struct {
+    const char* effect;
+    const efx::WindowScene* scene;
+    cv::Vec3b photo;
+    std::vector<int> white_masks;
+    efx::Quad quad;
+    double u, v;
+    cv::Vec3b expected;
+  } cases[] = {
+      {"split_details", &kSplitDetails, white, {}, kSplitDetailsPanels[0], 0.1, 0.5, {255, 0, 0}},
+      {"split_details", &kSplitDetails, white, {}, kSplitDetailsTop, 0.5, 0.5, white},
+      {"split_details", &kSplitDetails, white, {1}, kSplitDetailsPanels[1], 0.1, 0.5, {0, 255, 0}},
+      {"split_details", &kSplitDetails, white, {1, 2}, kSplitDetailsPanels[2], 0.1, 0.5, red},
+      {"wall_intervention",
+       &kWallIntervention,
+       red,
+       {1, 2, 3, 4, 5},
+       kWallInterventionSurfaces[1].quad,
+       0.5,
+       0.5,
+       {0, 0, 200}},
+      {"wall_intervention",
+       &kWallIntervention,
+       red,
+       {1, 2, 3, 4, 5},
+       kWallInterventionSurfaces[2].quad,
+       0.5,
+       0.5,
+       {200, 200, 200}},
+      {"wall_intervention",
+       &kWallIntervention,
+       red,
+       {1, 3, 4, 5},
+       kWallInterventionSurfaces[2].quad,
+       0.5,
+       0.5,
+       {0, 0, 200}},
+      {"wall_intervention",
+       &kWallIntervention,
+       red,
+       {1, 3, 4, 5},
+       kWallInterventionSurfaces[1].quad,
+       0.5,
+       0.5,
+       {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    const cv::Size canvas = canvas_size(*c.scene);
+    auto runner = plain_scene(
+        canvas, cv::Mat(cv::Size(90, 60), CV_8UC3, cv::Scalar(c.photo[0], c.photo[1], c.photo[2])),
+        200);
+    for (const int i : c.white_masks) {
+      runner->set_slot("backgroundImgMask" + std::to_string(i),
+                       cv::Mat(canvas, CV_8UC3, cv::Scalar::all(255)));
+    }
+    const double tints[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    for (int t = 0; t < 3; ++t) {
+      const std::string n = std::to_string(t);
+      runner->params().set("b" + n, tints[t][0]);
+      runner->params().set("g" + n, tints[t][1]);
+      runner->params().set("r" + n, tints[t][2]);
+    }
+    const cv::Mat out = run_once(*runner, c.effect);
+    ASSERT_EQ(out.size(), canvas) << c.effect;
+    const cv::Vec3b got = out.at<cv::Vec3b>(inside(c.quad, c.u, c.v, kSmallest));
+    EXPECT_LT(cv::norm(cv::Vec3d(got) - cv::Vec3d(c.expected)), 6)
+        << c.effect << " with " << c.white_masks.size() << " white masks: " << got;
+  }
 }
 
 TEST(WindowMontages, WithAPersonMaskOnlyThePersonShowsOnTheQuad) {
