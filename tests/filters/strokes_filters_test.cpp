@@ -106,6 +106,24 @@ TEST(Painterly, EveryOrientationPaintsItsOwnPicture) {
   }
 }
 
+// A dark spot much smaller than a dab on a light ground: finer dabs go where the large ones
+// missed it, so the spot stays dark and small, and the ground around stays light.
+TEST(Painterly, ImpressionistKeepsDetailSmallerThanItsDabs) {
+  cv::Mat photo(64, 64, CV_8UC3, cv::Scalar(200, 210, 220));
+  photo(cv::Rect(30, 30, 5, 5)).setTo(cv::Scalar(30, 40, 50));
+  host::Runner runner;
+  runner.set_slot("userPhotoSrc", photo);
+  efx_test::apply_example(runner, *host::Examples::built_in().find("impressionist"), photo.size());
+  runner.params().set("size", 24.0);
+  const cv::Mat out = only(efx_test::run(runner, "impressionist"));
+  cv::Mat grey;
+  cv::cvtColor(out, grey, cv::COLOR_BGR2GRAY);
+  EXPECT_LT(grey.at<uchar>(32, 32), 120) << "the spot";
+  for (const cv::Point p : {cv::Point(32, 16), cv::Point(16, 32), cv::Point(48, 48)}) {
+    EXPECT_GT(grey.at<uchar>(p), 170) << "the ground at " << p;
+  }
+}
+
 TEST(Painterly, NamesOutsideTheirListsAreClearErrors) {
   for (const auto& [effect, name, value] :
        std::vector<std::tuple<std::string, std::string, std::string>>{

@@ -78,16 +78,14 @@ float dab_angle(efx::Orientation orientation, float x, float y, const cv::Mat& g
 cv::Mat dabs(const cv::Mat& src, const cv::Mat& tip, const efx::ImpressionistSettings& settings) {
   const cv::Mat f = float_colour(src);
   const float length = std::clamp(float(settings.size), 2.0f, 200.0f);
-  const float width = std::max(1.0f, length / 3);
   const float density = std::clamp(float(settings.density), 0.1f, 10.0f);
-  // The underpainting keeps paper from showing between dabs; the dabs take their colour from a
-  // lightly softened copy.
+  // The underpainting keeps paper from showing between dabs.
   cv::Mat canvas = gaussian(f, double(length / 3));
-  const cv::Mat colours = gaussian(f, double(width / 8));
   // Where the photo has detail the dabs get shorter, so that faces stay faces.
   cv::Mat detail;
-  edge_strength(src, double(width / 2), 1).convertTo(detail, CV_32F, 1.0 / 255);
-  detail = gaussian(detail, double(width));
+  edge_strength(src, double(std::max(1.0f, length / 3) / 2), 1)
+      .convertTo(detail, CV_32F, 1.0 / 255);
+  detail = gaussian(detail, double(std::max(1.0f, length / 3)));
   double most = 0;
   cv::minMaxLoc(detail, nullptr, &most);
   detail *= most > 0 ? 1.0 / most : 0.0;
@@ -102,46 +100,90 @@ cv::Mat dabs(const cv::Mat& src, const cv::Mat& tip, const efx::ImpressionistSet
   if (settings.orientation == efx::Orientation::adaptive) {
     flow = edge_tangent_flow(src);
   }
-  const float cell = std::max(1.0f, std::sqrt(length * width / density));
-  std::vector<Stroke> strokes;
-  std::vector<float> order;
-  for (float gy = 0; gy < float(f.rows); gy += cell) {
-    for (float gx = 0; gx < float(f.cols); gx += cell) {
-      const auto hx = std::uint32_t(gx * 16), hy = std::uint32_t(gy * 16);
-      const float x = gx + hash01(hx, hy, 1) * cell;
-      const float y = gy + hash01(hx, hy, 2) * cell;
-      const float angle = dab_angle(settings.orientation, x, y, grey, hue, &flow, hx, hy);
-      const int px = std::clamp(int(x), 0, f.cols - 1), py = std::clamp(int(y), 0, f.rows - 1);
-      const float shorter = 1 - 0.6f * std::sqrt(detail.at<float>(py, px));
-      const float reach = std::max(0.0f, (length * shorter) / 2 - width / 2);
-      const cv::Point2f d(std::cos(angle) * reach, std::sin(angle) * reach);
-      cv::Vec3f colour = colours.at<cv::Vec3f>(py, px);
-      const float shade = 1 + (hash01(hx, hy, 3) - 0.5f) * 0.14f;
-      colour = cv::Vec3f(std::min(255.0f, colour[0] * shade), std::min(255.0f, colour[1] * shade),
-                         std::min(255.0f, colour[2] * shade));
-      const float scale = 0.85f + 0.3f * hash01(hx, hy, 4);
-      strokes.push_back({{cv::Point2f(x, y) - d * scale, cv::Point2f(x, y) + d * scale},
-                         width * scale * (0.6f + 0.4f * shorter),
-                         colour,
-                         0.95f,
-                         &tip});
-      order.push_back(hash01(hx, hy, 5));
+  // Coarse to fine (Hertzmann): the first layer covers the picture with dabs of the full size,
+  // each finer layer of half the size lays dabs only where the painting so far still differs
+  // from the photo by more than a few grey levels, so that eyes and mouths get small dabs and
+  // the ground keeps its large ones.
+  constexpr int kLayers = 3;
+  constexpr float kDiffers = 22;  // colour distance, 0..255 levels per channel
+  for (int layer = 0; layer < kLayers; ++layer) {
+    // Down to dabs of 6 pixels at the least.
+    const float dab = length / float(1 << layer);
+    if (layer > 0 && dab < 6) {
+      break;
     }
+    const float width = std::max(1.0f, dab / 3);
+    const cv::Mat colours = gaussian(f, double(width / 8));
+    cv::Mat error;
+    if (layer > 0) {
+      cv::Mat d;
+      cv::absdiff(canvas, colours, d);
+      cv::transform(d, error, cv::Matx13f(1.0f / 3, 1.0f / 3, 1.0f / 3));
+    }
+    const float cell = std::max(1.0f, std::sqrt(dab * width / density));
+    std::vector<Stroke> strokes;
+    std::vector<float> order;
+    const auto salt = std::uint32_t(layer) * 8;
+    for (float gy = 0; gy < float(f.rows); gy += cell) {
+      for (float gx = 0; gx < float(f.cols); gx += cell) {
+        const auto hx = std::uint32_t(gx * 16), hy = std::uint32_t(gy * 16);
+        float x = gx + hash01(hx, hy, 1 + salt) * cell;
+        float y = gy + hash01(hx, hy, 2 + salt) * cell;
+        if (layer > 0) {
+          // A finer dab only where its cell still differs on the whole, laid on the point that
+          // differs most.
+          const cv::Rect area =
+              cv::Rect(int(gx), int(gy), int(std::ceil(cell)), int(std::ceil(cell))) &
+              cv::Rect(0, 0, f.cols, f.rows);
+          float sum = 0, worst = -1;
+          for (int v = area.y; v < area.y + area.height; ++v) {
+            const float* row = error.ptr<float>(v);
+            for (int u = area.x; u < area.x + area.width; ++u) {
+              sum += row[u];
+              if (row[u] > worst) {
+                worst = row[u];
+                x = float(u) + 0.5f;
+                y = float(v) + 0.5f;
+              }
+            }
+          }
+          if (area.empty() || sum < kDiffers * float(area.area())) {
+            continue;
+          }
+        }
+        const int px = std::clamp(int(x), 0, f.cols - 1), py = std::clamp(int(y), 0, f.rows - 1);
+        const float angle = dab_angle(settings.orientation, x, y, grey, hue, &flow, hx, hy);
+        const float shorter = 1 - 0.6f * std::sqrt(detail.at<float>(py, px));
+        const float reach = std::max(0.0f, (dab * shorter) / 2 - width / 2);
+        const cv::Point2f d(std::cos(angle) * reach, std::sin(angle) * reach);
+        cv::Vec3f colour = colours.at<cv::Vec3f>(py, px);
+        const float shade = 1 + (hash01(hx, hy, 3 + salt) - 0.5f) * 0.14f;
+        colour = cv::Vec3f(std::min(255.0f, colour[0] * shade), std::min(255.0f, colour[1] * shade),
+                           std::min(255.0f, colour[2] * shade));
+        const float scale = 0.85f + 0.3f * hash01(hx, hy, 4 + salt);
+        strokes.push_back({{cv::Point2f(x, y) - d * scale, cv::Point2f(x, y) + d * scale},
+                           width * scale * (0.6f + 0.4f * shorter),
+                           colour,
+                           0.95f,
+                           &tip});
+        order.push_back(hash01(hx, hy, 5 + salt));
+      }
+    }
+    // Dabs in a hashed order, so that none of the grid shows.
+    std::vector<std::size_t> index(strokes.size());
+    for (std::size_t i = 0; i < index.size(); ++i) {
+      index[i] = i;
+    }
+    std::sort(index.begin(), index.end(), [&](std::size_t a, std::size_t b) {
+      return order[a] < order[b] || (order[a] == order[b] && a < b);
+    });
+    std::vector<Stroke> sorted;
+    sorted.reserve(strokes.size());
+    for (const std::size_t i : index) {
+      sorted.push_back(std::move(strokes[i]));
+    }
+    sweep_strokes(canvas, sorted);
   }
-  // Dabs in a hashed order, so that none of the grid shows.
-  std::vector<std::size_t> index(strokes.size());
-  for (std::size_t i = 0; i < index.size(); ++i) {
-    index[i] = i;
-  }
-  std::sort(index.begin(), index.end(), [&](std::size_t a, std::size_t b) {
-    return order[a] < order[b] || (order[a] == order[b] && a < b);
-  });
-  std::vector<Stroke> sorted;
-  sorted.reserve(strokes.size());
-  for (const std::size_t i : index) {
-    sorted.push_back(std::move(strokes[i]));
-  }
-  sweep_strokes(canvas, sorted);
   return to_8bit(canvas);
 }
 
