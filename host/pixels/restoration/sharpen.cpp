@@ -43,8 +43,9 @@ void push(cv::Mat& f, const cv::Mat& velocity, double amplitude) {
   if (most <= 1e-12) {
     return;
   }
-  f += velocity * (amplitude / most);
-  cv::min(cv::max(f, low), high, f);
+  cv::scaleAdd(velocity, amplitude / most, f, f);
+  cv::max(f, low, f);
+  cv::min(f, high, f);
 }
 
 }  // namespace
@@ -54,7 +55,7 @@ cv::Mat sharpened(const cv::Mat& src, const SharpenSettings& s) {
     return src.clone();
   }
   cv::Mat f = as_float_255(src);
-  const cv::Mat smooth = gaussian(f, s.alpha);
+  cv::Mat smooth = gaussian(f, s.alpha);
   const int channels = f.channels();
   std::vector<cv::Mat> planes;
   cv::split(smooth, planes);
@@ -62,10 +63,17 @@ cv::Mat sharpened(const cv::Mat& src, const SharpenSettings& s) {
   cv::Mat mean;
   cv::reduce(smooth.reshape(1, smooth.rows * smooth.cols), mean, 1, cv::REDUCE_AVG);
   mean = mean.reshape(1, smooth.rows);
+  // What each step still needs is kept and the rest let go as soon as it is used: at 4000 x 3000
+  // a float copy of the photo is 144 MB.
+  smooth.release();
   cv::Mat gx, gy;
   cv::Sobel(mean, gx, CV_32F, 1, 0, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
   cv::Sobel(mean, gy, CV_32F, 0, 1, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
   const cv::Mat length = gradient_length(gx, gy);
+  if (!s.shock) {
+    gx.release();
+    gy.release();
+  }
   const float edge = static_cast<float>(std::max(0.0, s.edge));
   std::vector<cv::Mat> velocity(static_cast<std::size_t>(channels));
   if (!s.shock) {
@@ -79,8 +87,10 @@ cv::Mat sharpened(const cv::Mat& src, const SharpenSettings& s) {
                     CV_32F, 1, 1, 0, cv::BORDER_REFLECT);
       velocity[static_cast<std::size_t>(c)] *= -1;
       if (edge > 0) {
-        velocity[static_cast<std::size_t>(c)] = velocity[static_cast<std::size_t>(c)].mul(fade);
+        cv::multiply(velocity[static_cast<std::size_t>(c)], fade,
+                     velocity[static_cast<std::size_t>(c)]);
       }
+      planes[static_cast<std::size_t>(c)].release();
     }
   } else {
     // Shock filter: minus the sign of the second derivative across the edge, times the
@@ -116,10 +126,12 @@ cv::Mat sharpened(const cv::Mat& src, const SharpenSettings& s) {
         }
       }
       velocity[static_cast<std::size_t>(c)] = v;
+      planes[static_cast<std::size_t>(c)].release();
     }
   }
   cv::Mat v;
   cv::merge(velocity, v);
+  velocity.clear();
   push(f, v, s.amplitude);
   return back_to_kind(f, src);
 }
