@@ -1,4 +1,5 @@
 // Pale walls of brick, render, blocks, a shutter and planks; a sunset over hills; a road sign.
+#include <cmath>
 #include <opencv2/imgproc.hpp>
 
 #include "efx/montages/cut_out_scenes.hpp"
@@ -127,13 +128,19 @@ cv::Mat wall_mask(const CutOutScene& scene, const WallLook& look, const DrawCont
   return mask;
 }
 
-// Hills along the bottom of the sunset.
-std::vector<cv::Point> hills_of(cv::Size size) {
+// Hills along the bottom of the sunset, their crest just above the lower edge of the person's
+// box, so that the silhouette stands behind them as on a ridge.
+std::vector<cv::Point> hills_of(const DrawContext& context) {
+  const cv::Size size = kit::pixels(kHoldingSilhouette.canvas.at(context.preset));
+  const double crest = kit::pixel(kHoldingSilhouette.anchor.at(context.preset)).y +
+                       kHoldingSilhouette.base.at(context.preset).h * 0.38;
   std::vector<cv::Point> hills{{0, size.height}};
-  for (int i = 0; i <= 32; ++i) {
-    const double x = i / 32.0;
-    const double y = 0.86 - 0.05 * std::sin(x * 7) - 0.03 * std::sin(x * 17 + 1);
-    hills.emplace_back(static_cast<int>(x * size.width), static_cast<int>(y * size.height));
+  for (int i = 0; i <= 48; ++i) {
+    const double x = i / 48.0;
+    // Lowest under the person, rising gently to either side.
+    const double y = crest + size.height * (0.06 * std::pow(2 * x - 1, 2) -
+                                            0.025 * std::sin(x * 11) - 0.012 * std::sin(x * 29));
+    hills.emplace_back(static_cast<int>(x * size.width), static_cast<int>(y));
   }
   hills.emplace_back(size.width, size.height);
   return hills;
@@ -141,17 +148,31 @@ std::vector<cv::Point> hills_of(cv::Size size) {
 
 cv::Mat sunset(const DrawContext& context) {
   const cv::Size size = kit::pixels(kHoldingSilhouette.canvas.at(context.preset));
-  cv::Mat out = kit::gradient(size, cv::Scalar(120, 60, 90), cv::Scalar(60, 160, 250));
-  kit::radial(out, {size.width / 2, size.height * 3 / 4}, size.width / 6.0,
-              cv::Scalar(190, 245, 255), cv::Scalar(80, 190, 255));
-  kit::polygon(out, hills_of(size), cv::Scalar(40, 30, 45));
+  const std::vector<cv::Point> hills = hills_of(context);
+  const int crest = hills[hills.size() / 2].y;
+  cv::Mat out(size, CV_8UC3);
+  // Sky: deep violet at the top to a hot orange at the horizon.
+  const cv::Mat upper =
+      kit::gradient({size.width, crest}, cv::Scalar(110, 50, 70), cv::Scalar(70, 150, 250));
+  upper.copyTo(out(cv::Rect(0, 0, size.width, crest)));
+  out(cv::Rect(0, crest, size.width, size.height - crest)).setTo(cv::Scalar(70, 150, 250));
+  // The sun low behind the ridge, a little right of the person, with its glow.
+  const cv::Point sun(size.width * 60 / 100, crest - size.height / 40);
+  kit::shadow(out, sun, {size.width / 3, size.width / 4}, -0.35);
+  kit::radial(out, sun, size.width / 7.0, cv::Scalar(200, 248, 255), cv::Scalar(110, 210, 255));
+  // The ridge: dusky at its crest, darker towards the viewer, with a grain of scrub.
+  cv::Mat ground = kit::gradient(size, cv::Scalar(60, 45, 70), cv::Scalar(20, 14, 24));
+  cv::addWeighted(ground, 1, kit::grained(size, cv::Scalar::all(128), 6, 1, 83), 1, -128, ground);
+  cv::Mat ridge(size, CV_8UC1, cv::Scalar(0));
+  kit::polygon(ridge, hills, cv::Scalar(255));
+  ground.copyTo(out, ridge);
   return out;
 }
 
 cv::Mat sunset_mask(const DrawContext& context) {
   const cv::Size size = kit::pixels(kHoldingSilhouette.canvas.at(context.preset));
   cv::Mat mask(size, CV_8UC3, cv::Scalar::all(0));
-  kit::close_polygon(mask, hills_of(size));
+  kit::close_polygon(mask, hills_of(context));
   return mask;
 }
 
