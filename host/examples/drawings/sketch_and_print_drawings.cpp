@@ -16,20 +16,40 @@ cv::Rect sheet_of(cv::Size size) {
   return {size.width / 5, size.height / 12, size.width * 3 / 5, size.height * 10 / 12};
 }
 
-// A hand with a pencil, coming in from the bottom right.
-void hand(cv::Mat& img, cv::Size size, cv::Scalar skin, cv::Scalar pencil) {
-  const int u = size.height / 20;
-  const cv::Point tip(size.width * 7 / 10, size.height * 7 / 10);
-  cv::line(img, tip, tip + cv::Point(5 * u, 4 * u), pencil, std::max(2, u / 2), cv::LINE_AA);
-  cv::ellipse(img, tip + cv::Point(5 * u, 5 * u), cv::Size(4 * u, 3 * u), 35, 0, 360, skin, -1,
+// A hand drawing with a pencil, coming in from the bottom right on a shirt-sleeved arm: the
+// pencil's point on the sheet beside the sketch, its end rising past the knuckles.
+struct HandColours {
+  cv::Scalar skin, crease, sleeve, pencil, wood, lead;
+};
+
+void hand(cv::Mat& img, cv::Size size, const HandColours& c) {
+  const int u = std::max(2, size.height / 20);
+  const cv::Point tip(size.width * 68 / 100, size.height * 64 / 100);
+  auto at = [&](double x, double y) {
+    return tip + cv::Point(static_cast<int>(x * u), static_cast<int>(y * u));
+  };
+  const int edge = std::max(1, u / 8);
+  // The arm in its sleeve, then the pencil, the palm and the fingers over it.
+  cv::line(img, at(7, 5.5), {size.width + 3 * u, size.height + 2 * u}, c.sleeve, 6 * u,
+           cv::LINE_AA);
+  cv::line(img, at(5.5, 4.2), at(8, 6.2), c.skin, 4 * u, cv::LINE_AA);
+  cv::line(img, at(1.1, -0.35), at(6.5, -2.2), c.pencil, u * 3 / 5, cv::LINE_AA);
+  kit::polygon(img, {tip, at(1.2, -0.7), at(1.2, 0)}, c.wood);
+  kit::polygon(img, {tip, at(0.45, -0.3), at(0.45, 0)}, c.lead);
+  cv::ellipse(img, at(4.6, 3.2), cv::Size(3 * u, 2 * u + u / 2), 35, 0, 360, c.crease, -1,
               cv::LINE_AA);
-  kit::polygon(img,
-               {tip + cv::Point(5 * u, 6 * u),
-                tip + cv::Point(9 * u, 3 * u),
-                {size.width, size.height - u},
-                {size.width, size.height},
-                tip + cv::Point(7 * u, size.height)},
-               skin);
+  cv::ellipse(img, at(4.6, 3.2), cv::Size(3 * u - edge, 2 * u + u / 2 - edge), 35, 0, 360, c.skin,
+              -1, cv::LINE_AA);
+  const std::vector<std::pair<cv::Point, cv::Point>> digits{
+      {at(3.6, 1.4), at(1.3, 0.2)},  // the index finger along the pencil
+      {at(2.8, 3.6), at(1.6, 0.9)},  // the thumb
+      {at(5.2, 4.4), at(3.2, 3.4)},  // the fingers curled under
+      {at(6.0, 4.9), at(4.2, 4.4)},
+  };
+  for (const auto& [from, to] : digits) {
+    cv::line(img, from, to, c.crease, u + 2 * edge, cv::LINE_AA);
+    cv::line(img, from, to, c.skin, u, cv::LINE_AA);
+  }
 }
 
 cv::Mat desk(const DrawContext& context) {
@@ -39,7 +59,11 @@ cv::Mat desk(const DrawContext& context) {
   kit::shadow(scene, (sheet.tl() + sheet.br()) / 2 + cv::Point(size.width / 80, size.width / 80),
               sheet.size() / 2, 0.4);
   kit::paper(sheet.size(), cv::Scalar(235, 245, 250), 0).copyTo(scene(sheet));
-  hand(scene, size, cv::Scalar(140, 170, 220), cv::Scalar(40, 170, 230));
+  kit::shadow(scene, {size.width * 80 / 100, size.height * 82 / 100},
+              {size.width / 10, size.height / 8}, 0.3);
+  hand(scene, size,
+       {cv::Scalar(140, 170, 220), cv::Scalar(100, 128, 175), cv::Scalar(150, 95, 60),
+        cv::Scalar(40, 170, 230), cv::Scalar(150, 200, 230), cv::Scalar(50, 50, 55)});
   return scene;
 }
 
@@ -47,7 +71,8 @@ cv::Mat desk_mask(const DrawContext& context) {
   const cv::Size size = kit::pixels(kHandsDraw.canvas.at(context.preset));
   cv::Mat mask = kit::front(size);
   kit::open_rect(mask, sheet_of(size));
-  hand(mask, size, cv::Scalar::all(255), cv::Scalar::all(255));
+  const cv::Scalar white = cv::Scalar::all(255);
+  hand(mask, size, {white, white, white, white, white, white});
   return mask;
 }
 
