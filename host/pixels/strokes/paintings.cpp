@@ -247,7 +247,7 @@ void texture_strokes(const cv::Mat& src, cv::Mat& canvas, const cv::Mat& tip) {
 }
 
 cv::Mat flowing_paint(const cv::Mat& src) {
-  const cv::Mat f = float_colour(src);
+  cv::Mat f = float_colour(src);
   const Flow flow = edge_tangent_flow(src);
   const float length = std::max(6.0f, longer_side(src) / 60);
   // Streaks: white noise smeared along the same flow shows its lines. It rides as a fourth
@@ -261,7 +261,11 @@ cv::Mat flowing_paint(const cv::Mat& src) {
   }
   cv::Mat both;
   cv::merge(std::vector<cv::Mat>{f, noise}, both);
+  // Each float picture goes once used: a 4000 x 3000 photo's take 144 to 192 MB each.
+  f.release();
+  noise.release();
   const cv::Mat smeared = smooth_along_flow(both, flow, length);
+  both.release();
   cv::Mat out(src.size(), CV_32FC3);
   cv::parallel_for_(cv::Range(0, out.rows), [&](const cv::Range& rows) {
     for (int y = rows.start; y < rows.end; ++y) {
