@@ -11,58 +11,106 @@
 
 namespace host::pixels {
 
+namespace {
+
+// Row `y` of `m` clamped into the picture: for 3 x 3 stencils the same as mirroring.
+const float* row_at(const cv::Mat& m, int y) {
+  return m.ptr<float>(std::clamp(y, 0, m.rows - 1));
+}
+
+// From the smoothed luminance `v`, per pixel: its second derivatives (xx, xy, yy: the 3 x 3
+// Sobel stencils, a quarter) into `hessian`, and the products of its gradient (x, y: the 3 x 3
+// Sobel stencils, an eighth) into `tensor`, both CV_32FC3.
+void derivatives(const cv::Mat& v, cv::Mat& hessian, cv::Mat& tensor) {
+  cv::parallel_for_(cv::Range(0, v.rows), [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+      const float* r[3] = {row_at(v, y - 1), row_at(v, y), row_at(v, y + 1)};
+      float* h = hessian.ptr<float>(y);
+      float* t = tensor.ptr<float>(y);
+      for (int x = 0; x < v.cols; ++x) {
+        const int l = std::max(x - 1, 0), c = x, rr = std::min(x + 1, v.cols - 1);
+        // Across each row: the second difference, the difference and the smoothing.
+        float d2[3], d1[3], sm[3];
+        for (int k = 0; k < 3; ++k) {
+          d2[k] = r[k][l] - 2 * r[k][c] + r[k][rr];
+          d1[k] = r[k][rr] - r[k][l];
+          sm[k] = r[k][l] + 2 * r[k][c] + r[k][rr];
+        }
+        const float vxx = 0.25f * (d2[0] + 2 * d2[1] + d2[2]);
+        const float vyy = 0.25f * (sm[0] - 2 * sm[1] + sm[2]);
+        const float vxy = 0.25f * (d1[2] - d1[0]);
+        const float gx = (d1[0] + 2 * d1[1] + d1[2]) / 8;
+        const float gy = (sm[2] - sm[0]) / 8;
+        h[3 * x] = vxx;
+        h[3 * x + 1] = vxy;
+        h[3 * x + 2] = vyy;
+        t[3 * x] = gx * gx;
+        t[3 * x + 1] = gx * gy;
+        t[3 * x + 2] = gy * gy;
+      }
+    }
+  });
+}
+
+// One step from `u` into `next`: half way to the cross neighbourhood's largest value where the
+// second derivative along the tensor's leading direction is negative, to its smallest where it
+// is positive; edges repeat.
+void shock_step(const cv::Mat& u, const cv::Mat& hessian, const cv::Mat& tensor, cv::Mat& next) {
+  const int channels = u.channels();
+  cv::parallel_for_(cv::Range(0, u.rows), [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+      const float* up = row_at(u, y - 1);
+      const float* mid = u.ptr<float>(y);
+      const float* down = row_at(u, y + 1);
+      const float* h = hessian.ptr<float>(y);
+      const float* j = tensor.ptr<float>(y);
+      float* o = next.ptr<float>(y);
+      for (int x = 0; x < u.cols; ++x) {
+        // The leading eigenvector of the tensor at angle t has cos 2t = (a - c) / root and
+        // sin 2t = 2b / root; the half angle needs only square roots. A flat tensor gives the
+        // horizontal.
+        const float a = j[3 * x], b = j[3 * x + 1], c = j[3 * x + 2];
+        const float diff = a - c;
+        const float root = std::sqrt(diff * diff + 4 * b * b);
+        const float cos2 = root > 1e-20f ? diff / root : 1.0f;
+        const float wx = std::sqrt(std::max(0.0f, (1 + cos2) / 2));
+        const float wy = std::copysign(std::sqrt(std::max(0.0f, (1 - cos2) / 2)), b);
+        const float vww = wx * wx * h[3 * x] + 2 * wx * wy * h[3 * x + 1] + wy * wy * h[3 * x + 2];
+        const int l = (x > 0 ? x - 1 : x) * channels, r = (x + 1 < u.cols ? x + 1 : x) * channels;
+        for (int ch = 0; ch < channels; ++ch) {
+          const int i = x * channels + ch;
+          // A flat neighbourhood has no side to take.
+          if (std::abs(vww) < 1e-5f) {
+            o[i] = mid[i];
+            continue;
+          }
+          const float around[] = {up[i], down[i], mid[l + ch], mid[r + ch]};
+          float target = mid[i];
+          for (const float n : around) {
+            target = vww < 0 ? std::max(target, n) : std::min(target, n);
+          }
+          o[i] = mid[i] + 0.5f * (target - mid[i]);
+        }
+      }
+    }
+  });
+}
+
+}  // namespace
+
 cv::Mat shock(const cv::Mat& src, const Shock& s) {
   const int channels = src.channels();
   cv::Mat u;
   src.convertTo(u, CV_MAKETYPE(CV_32F, channels), 1.0 / unit_of(src));
-  // The step's largest and smallest values over the 3 x 3 cross (a dilation and an erosion with
-  // the edge repeated) are taken in the loop from a copy of the step's start: one copy of the
-  // picture in floats instead of two.
-  cv::Mat before, vxx, vxy, vyy;
+  cv::Mat next(u.size(), u.type());
+  cv::Mat hessian(u.size(), CV_32FC3);
+  cv::Mat tensor(u.size(), CV_32FC3);
   for (int step = 0; step < s.iterations; ++step) {
-    const cv::Mat grey = as_kind(u, 1, CV_32F);
-    const cv::Mat v = gaussian(grey, s.sigma);
-    cv::Sobel(v, vxx, CV_32F, 2, 0, 3, 0.25, 0, cv::BORDER_REFLECT);
-    cv::Sobel(v, vyy, CV_32F, 0, 2, 3, 0.25, 0, cv::BORDER_REFLECT);
-    cv::Sobel(v, vxy, CV_32F, 1, 1, 3, 0.25, 0, cv::BORDER_REFLECT);
-    const TangentField field = tangent_field(v, s.rho, 0);
-    u.copyTo(before);
-    const int last = u.cols - 1;
-    cv::parallel_for_(cv::Range(0, u.rows), [&](const cv::Range& rows) {
-      for (int y = rows.start; y < rows.end; ++y) {
-        const float* a = vxx.ptr<float>(y);
-        const float* b = vxy.ptr<float>(y);
-        const float* c = vyy.ptr<float>(y);
-        // The leading direction (the gradient's) is normal to the tangent.
-        const float* tx = field.tx.ptr<float>(y);
-        const float* ty = field.ty.ptr<float>(y);
-        const float* above = before.ptr<float>(std::max(y - 1, 0));
-        const float* row = before.ptr<float>(y);
-        const float* below = before.ptr<float>(std::min(y + 1, u.rows - 1));
-        float* o = u.ptr<float>(y);
-        for (int x = 0; x < u.cols; ++x) {
-          const float wx = ty[x];
-          const float wy = -tx[x];
-          const float vww = wx * wx * a[x] + 2 * wx * wy * b[x] + wy * wy * c[x];
-          // A flat neighbourhood has no side to take.
-          if (std::abs(vww) < 1e-5f) {
-            continue;
-          }
-          const bool grow = vww < 0;
-          const int left = std::max(x - 1, 0) * channels;
-          const int right = std::min(x + 1, last) * channels;
-          for (int ch = 0; ch < channels; ++ch) {
-            const int i = x * channels + ch;
-            const float side[] = {above[i], below[i], row[left + ch], row[right + ch]};
-            float target = row[i];
-            for (const float value : side) {
-              target = grow ? std::max(target, value) : std::min(target, value);
-            }
-            o[i] += 0.5f * (target - o[i]);
-          }
-        }
-      }
-    });
+    const cv::Mat v = gaussian(as_kind(u, 1, CV_32F), s.sigma);
+    derivatives(v, hessian, tensor);
+    // The tensor integrated over rho.
+    shock_step(u, hessian, gaussian(tensor, s.rho), next);
+    std::swap(u, next);
   }
   cv::Mat source;
   src.convertTo(source, u.type(), 1.0 / unit_of(src));
