@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <opencv2/imgproc.hpp>
 
 #include "host/pixels/contours/contours.hpp"
@@ -69,26 +70,42 @@ Cells watershed_cells(const cv::Mat& picture, const std::vector<cv::Point2f>& se
   constexpr int kLevels = 4096;
   const double per_pixel = 900.0 / std::max(1.0, spacing);         // distance's share of the cost
   std::vector<std::vector<std::pair<int, int>>> buckets(kLevels);  // (pixel, seed)
-  cv::Mat labels(grey.size(), CV_32S, cv::Scalar(-1));
+  // What the flood reads and writes of a pixel, side by side: it visits the picture in the order
+  // of its costs, all over at once, and each visit then costs one fetch from memory.
+  struct Site {
+    int label = -1;  // the cell; -1 before any reaches it, -2 for a seed not yet drained
+    float edge = 0;  // four times the gradient: the picture's share of the cost
+    // The lowest level at which the pixel waits in a bucket. A later offer at that level or
+    // above would be drained after it and find the pixel taken: it is never queued.
+    std::uint16_t queued = kLevels;
+  };
+  std::vector<Site> sites(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    const float* g = gradient.ptr<float>(y);
+    Site* row = sites.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+    for (int x = 0; x < w; ++x) {
+      row[x].edge = 4 * g[x];
+    }
+  }
   std::vector<cv::Point2f> placed;
   for (cv::Point2f s : seeds) {
     const int x = std::clamp(cvRound(s.x), 0, w - 1), y = std::clamp(cvRound(s.y), 0, h - 1);
-    if (labels.at<int>(y, x) < 0) {
-      labels.at<int>(y, x) = -2;  // queued
+    Site& site = sites[static_cast<std::size_t>(y * w + x)];
+    if (site.label < 0 && site.queued != 0) {
+      site.label = -2;
+      site.queued = 0;
       buckets[0].emplace_back(y * w + x, static_cast<int>(placed.size()));
       placed.emplace_back(static_cast<float>(x), static_cast<float>(y));
     }
   }
-  int* label = labels.ptr<int>(0);
-  const float* g = gradient.ptr<float>(0);
   for (int level = 0; level < kLevels; ++level) {
     // Buckets are drained in order; a pixel's cost never falls below the level being drained.
     for (std::size_t k = 0; k < buckets[static_cast<std::size_t>(level)].size(); ++k) {
       const auto [index, seed] = buckets[static_cast<std::size_t>(level)][k];
-      if (label[index] >= 0) {
+      if (sites[static_cast<std::size_t>(index)].label >= 0) {
         continue;
       }
-      label[index] = seed;
+      sites[static_cast<std::size_t>(index)].label = seed;
       const int x = index % w, y = index / w;
       const int nx[4] = {x + 1, x - 1, x, x}, ny[4] = {y, y, y + 1, y - 1};
       for (int n = 0; n < 4; ++n) {
@@ -96,22 +113,34 @@ Cells watershed_cells(const cv::Mat& picture, const std::vector<cv::Point2f>& se
           continue;
         }
         const int j = ny[n] * w + nx[n];
-        if (label[j] >= 0) {
+        Site& next = sites[static_cast<std::size_t>(j)];
+        if (next.label >= 0) {
           continue;
         }
         const cv::Point2f d = placed[static_cast<std::size_t>(seed)] -
                               cv::Point2f(static_cast<float>(nx[n]), static_cast<float>(ny[n]));
-        const double cost = 4 * g[j] + per_pixel * std::sqrt(d.dot(d));
+        const double cost = next.edge + per_pixel * std::sqrt(d.dot(d));
         const int at = std::clamp(static_cast<int>(cost), level, kLevels - 1);
+        if (at >= next.queued) {
+          continue;
+        }
+        next.queued = static_cast<std::uint16_t>(at);
         buckets[static_cast<std::size_t>(at)].emplace_back(j, seed);
       }
     }
     buckets[static_cast<std::size_t>(level)].clear();
     buckets[static_cast<std::size_t>(level)].shrink_to_fit();
   }
+  cv::Mat labels(grey.size(), CV_32S);
+  for (int y = 0; y < h; ++y) {
+    int* row = labels.ptr<int>(y);
+    const Site* site = sites.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+    for (int x = 0; x < w; ++x) {
+      row[x] = std::max(0, site[x].label);
+    }
+  }
   Cells cells;
   cells.count = std::max(1, static_cast<int>(placed.size()));
-  labels.setTo(0, labels < 0);
   cells.labels = labels;
   cells.border = border_distance(cells.labels);
   return cells;
