@@ -66,6 +66,47 @@ void on_host(const Body& body) {
   body(run, runner);
 }
 
+TEST(Placement, AutoPerspectiveScalesPushesAndShiftsTheQuad) {
+  on_host([](efx::Run& run, host::Runner&) {
+    // A white square drawn onto the "hd" square 400..800: scaled to the preset, its corners
+    // pushed outward by `zoom` percent of their own coordinates, then moved by the centre times
+    // 300 "hd" pixels. The result is a square again, x0..x1 by y0..y1 on the canvas.
+    const double md = 1024.0 / 1920;
+    const double smallest = 350.0 / 1920;
+    const struct {
+      efx::Preset preset;
+      double zoom, centerh, centerv;
+      double x0, x1, y0, y1;
+    } cases[] = {
+        {efx::Preset::hd, 0, 0, 0, 400, 800, 400, 800},
+        {efx::Preset::hd, 10, 0, 0, 360, 880, 360, 880},
+        {efx::Preset::md, 0, 1, 0, (400 + 300) * md, (800 + 300) * md, 400 * md, 800 * md},
+        {efx::Preset::smallest, 10, 0, -1, 360 * smallest, 880 * smallest, (360 - 300) * smallest,
+         (880 - 300) * smallest},
+    };
+    const efx::Quad square{{400, 400}, {800, 400}, {400, 800}, {800, 800}};
+    for (const auto& c : cases) {
+      efx::Image white = run.create({400, 400});
+      run.layer.fill(white, efx::Colour::bgr(255, 255, 255));
+      efx::Image canvas = run.create({1000, 1000});
+      efx::auto_perspective(run.layer, white, canvas, c.preset, square, c.zoom, 300, c.centerh,
+                            c.centerv, white.size());
+      const cv::Mat& out = dynamic_cast<host::Layer&>(run.layer).read(canvas);
+      const double mx = (c.x0 + c.x1) / 2;
+      const double my = (c.y0 + c.y1) / 2;
+      const struct {
+        double x, y;
+        int level;
+      } probes[] = {{mx, c.y0 + 2, 255}, {mx, c.y0 - 2, 0}, {mx, c.y1 - 2, 255}, {mx, c.y1 + 2, 0},
+                    {c.x0 + 2, my, 255}, {c.x0 - 2, my, 0}, {c.x1 - 2, my, 255}, {c.x1 + 2, my, 0}};
+      for (const auto& p : probes) {
+        EXPECT_EQ(out.at<cv::Vec3b>(static_cast<int>(p.y), static_cast<int>(p.x))[1], p.level)
+            << "zoom " << c.zoom << " at " << p.x << ", " << p.y;
+      }
+    }
+  });
+}
+
 TEST(Placement, CutWindowSizeFitsAndPans) {
   on_host([](efx::Run& run, host::Runner&) {
     const struct {

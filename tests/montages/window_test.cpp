@@ -197,6 +197,29 @@ TEST(WindowMontages, FilmStripRepeatsTheEdgesOfTheMiddleFrame) {
   EXPECT_EQ(out.at<cv::Vec3b>(y, static_cast<int>(550 * cw))[0], 0) << "the gap stays black";
 }
 
+TEST(WindowMontages, TheLoosePieceRepeatsItsSquareOfThePicture) {
+  // The photo's blue counts its columns, so a column of the stretched picture far below the
+  // piece shows what the square at (389, 413) held at its middle.
+  const cv::Size canvas = canvas_size(kPuzzleBuild);
+  auto runner = plain_scene(canvas, ramp({400, 300}), 255);
+  const cv::Mat out = run_once(*runner, "puzzle_build");
+  ASSERT_EQ(out.size(), canvas);
+  const double cw = canvas.width / kPuzzleBuild.canvas.hd.w;
+  const double ch = canvas.height / kPuzzleBuild.canvas.hd.h;
+  const efx::Rect from = kPuzzleBuildPiece.from;
+  const efx::Quad& to = kPuzzleBuildPiece.to;
+  auto blue_at = [&](double hd_x, double hd_y) {
+    return static_cast<double>(
+        out.at<cv::Vec3b>(static_cast<int>(hd_y * ch), static_cast<int>(hd_x * cw))[0]);
+  };
+  const double middle_x = (to.tl.x + to.tr.x + to.bl.x + to.br.x) / 4;
+  const double middle_y = (to.tl.y + to.tr.y + to.bl.y + to.br.y) / 4;
+  const double piece = blue_at(middle_x, middle_y);
+  EXPECT_NEAR(piece, blue_at(from.x + from.w / 2, 1800), 4);
+  EXPECT_GT(std::abs(piece - blue_at(middle_x, 1800)), 10)
+      << "the piece is not the picture under it";
+}
+
 TEST(WindowMontages, TwoPiecesShowTheSceneWhereThePiecesOverlap) {
   const cv::Size canvas = canvas_size(kTwoPieces);
   auto runner = plain_scene(canvas, quadrants({200, 150}), 255);
