@@ -4,13 +4,14 @@
 // member is its scene table (`WindowScene` and its quads) and the few lines that are its own,
 // between these steps, called in plain order:
 //
-//   WindowMontage montage(run, kScene);
-//   montage.load();  Image window = montage.cut_window();
-//   Image canvas = montage.black();  montage.project(window, canvas, kQuads, 1);
-//   const Handle scene = montage.blend_scene(canvas, BlendMode::GrainMerge);
-//   montage.front(canvas, scene);  montage.store(canvas);
+//   photo_frames(run, kScene, [](WindowMontage& montage, Scope&) {
+//     Image canvas = montage.onto_canvas(montage.cut_window(), kQuads, 1);
+//     montage.blend_front_store(canvas, BlendMode::GrainMerge);
+//   });
 //
-// The steps open no progress scope: each member opens its own around them.
+// or step by step: `load`, `cut_window`, `black`, `project`, `blend_scene`, `front`, `store`.
+// Only the steps handed a `Scope` open progress scopes (the frame loops, `load(phase)` and the
+// ending in three scopes); each member opens its own around the rest.
 #pragma once
 
 #include <functional>
