@@ -1,7 +1,9 @@
-// A greeting card on a table, an underwater scene with weed in front, a neon frame on a dark
-// wall, and a gold coin on velvet.
+// A greeting card on a table, an underwater scene with a sandy bed and weed in front, a neon
+// frame on a dark wall, a banknote and a gold coin on velvet.
+#include <algorithm>
 #include <cmath>
 #include <opencv2/imgproc.hpp>
+#include <string>
 
 #include "efx/montages/cut_out_scenes.hpp"
 #include "host/examples/drawings/cut_out_drawings.hpp"
@@ -27,51 +29,162 @@ Card card_of(const DrawContext& context) {
   return {size, {line.x - w / 2, size.height / 10, w, size.height * 82 / 100}, line.y};
 }
 
+// The pocket's top edge: scallops along the line the sticker stands on.
+std::vector<cv::Point> pocket_of(const Card& c) {
+  std::vector<cv::Point> pocket{{c.face.x, c.face.br().y}};
+  const int bumps = 12;
+  const double step = static_cast<double>(c.face.width) / bumps;
+  for (int i = 0; i <= bumps * 8; ++i) {
+    const double x = c.face.x + i * step / 8;
+    const double y = c.line - std::abs(std::sin(CV_PI * i / 8.0)) * step * 0.3;
+    pocket.emplace_back(static_cast<int>(x), static_cast<int>(y));
+  }
+  pocket.emplace_back(c.face.br().x, c.face.br().y);
+  return pocket;
+}
+
 cv::Mat card(const DrawContext& context) {
   const Card c = card_of(context);
   cv::Mat scene = kit::wood(c.size);
   kit::shadow(scene, (c.face.tl() + c.face.br()) / 2 + cv::Point(c.size.width / 60, 0),
               c.face.size() / 2, 0.4);
   kit::paper(c.face.size(), cv::Scalar(230, 240, 250), 0).copyTo(scene(c.face));
-  const cv::Rect pocket(c.face.x, c.line, c.face.width, c.face.br().y - c.line);
-  kit::grained(pocket.size(), cv::Scalar(150, 110, 210), 5, 1, 71).copyTo(scene(pocket));
-  cv::line(scene, {pocket.x, pocket.y}, {pocket.br().x, pocket.y}, cv::Scalar(90, 60, 150),
-           std::max(2, c.size.width / 300), cv::LINE_AA);
+  // A gold double rule inside the edge, and confetti over the face.
+  const int rule = std::max(1, c.size.width / 400);
+  const int inset = c.face.width / 30;
+  cv::rectangle(
+      scene,
+      {c.face.x + inset, c.face.y + inset, c.face.width - 2 * inset, c.face.height - 2 * inset},
+      cv::Scalar(60, 170, 215), rule * 2, cv::LINE_AA);
+  cv::rectangle(scene,
+                {c.face.x + inset * 3 / 2, c.face.y + inset * 3 / 2, c.face.width - 3 * inset,
+                 c.face.height - 3 * inset},
+                cv::Scalar(60, 170, 215), rule, cv::LINE_AA);
+  cv::RNG rng(91);
+  const cv::Scalar confetti[] = {
+      {80, 80, 230}, {210, 150, 60}, {90, 200, 120}, {60, 190, 240}, {200, 90, 200}};
+  for (int i = 0; i < 60; ++i) {
+    const cv::Point p(rng.uniform(c.face.x + inset * 2, c.face.br().x - inset * 2),
+                      rng.uniform(c.face.y + inset * 2, c.line));
+    const int r = std::max(2, c.size.width / 250);
+    const double a = rng.uniform(0.0, CV_PI);
+    const cv::Point d(static_cast<int>(std::cos(a) * r * 1.6), static_cast<int>(std::sin(a) * r));
+    cv::line(scene, p - d, p + d, confetti[i % 5], r, cv::LINE_AA);
+  }
+  // The pocket in front, with its scallops, a darker hem and a greeting.
+  const std::vector<cv::Point> pocket = pocket_of(c);
+  cv::Mat inside(c.size, CV_8UC1, cv::Scalar(0));
+  kit::polygon(inside, pocket, cv::Scalar(255));
+  kit::grained(c.size, cv::Scalar(150, 110, 210), 5, 1, 71).copyTo(scene, inside);
+  cv::polylines(scene, std::vector<std::vector<cv::Point>>{pocket}, false, cv::Scalar(90, 60, 150),
+                std::max(2, c.size.width / 300), cv::LINE_AA);
+  const double scale = (c.face.br().y - c.line) / 60.0;
+  const int stroke = std::max(1, static_cast<int>(scale * 1.5));
+  int base = 0;
+  const std::string greeting = "Greetings";
+  const cv::Size text =
+      cv::getTextSize(greeting, cv::FONT_HERSHEY_SCRIPT_COMPLEX, scale, stroke, &base);
+  cv::putText(scene, greeting,
+              {c.face.x + c.face.width / 2 - text.width / 2,
+               (c.line + c.face.br().y) / 2 + text.height / 2},
+              cv::FONT_HERSHEY_SCRIPT_COMPLEX, scale, cv::Scalar(245, 240, 250), stroke,
+              cv::LINE_AA);
   return scene;
 }
 
 cv::Mat card_mask(const DrawContext& context) {
   const Card c = card_of(context);
   cv::Mat mask(c.size, CV_8UC3, cv::Scalar::all(0));
-  kit::close_rect(mask, {c.face.x, c.line, c.face.width, c.face.br().y - c.line});
+  kit::close_polygon(mask, pocket_of(c));
   return mask;
 }
 
-// Weed rising from the bottom left, in front of the photo.
-void weed(cv::Mat& img, cv::Size size, cv::Scalar colour) {
-  for (int i = 0; i < 5; ++i) {
-    const int x = size.width * (4 + i * 5) / 100;
-    const int top = size.height * (55 + (i % 3) * 10) / 100;
-    kit::polygon(img,
-                 {{x - size.width / 80, size.height},
-                  {x + size.width / 60, top},
-                  {x + size.width / 40, size.height}},
-                 colour);
+// Under water: light falling in rays from the surface, bubbles, a sandy bed sloping along the
+// lower edge of the photo's quad so that it hides that edge, and weed waving in front.
+struct Seabed {
+  cv::Size size;
+  std::vector<cv::Point> sand;
+};
+
+Seabed seabed_of(const DrawContext& context) {
+  const cv::Size size = kit::pixels(kFloatingUnderwater.canvas.at(context.preset));
+  const double s = size.width / kFloatingUnderwater.canvas.hd.w;
+  const cv::Point left = kit::pixel(kFloatingUnderwaterQuad.bl, s);
+  const cv::Point right = kit::pixel(kFloatingUnderwaterQuad.br, s);
+  // The bed's top runs along the quad's lower edge, a little above it.
+  const double slope = static_cast<double>(right.y - left.y) / std::max(1, right.x - left.x);
+  const double lift = size.height * 0.05;
+  auto y_at = [&](double x) { return left.y - lift + slope * (x - left.x); };
+  std::vector<cv::Point> sand{{0, size.height}};
+  for (int i = 0; i <= 32; ++i) {
+    const double x = size.width * i / 32.0;
+    const double dune = size.height * 0.012 * std::sin(i * 0.9);
+    sand.emplace_back(static_cast<int>(x), static_cast<int>(y_at(x) + dune));
+  }
+  sand.emplace_back(size.width, size.height);
+  return {size, sand};
+}
+
+// Strands of weed from the bed, at the left and the right, in `colour`.
+void weed(cv::Mat& img, const Seabed& bed, cv::Scalar colour) {
+  const cv::Size size = bed.size;
+  const int thick = std::max(2, size.width / 110);
+  for (int i = 0; i < 9; ++i) {
+    const double x0 = size.width * (i < 5 ? 0.02 + i * 0.035 : 0.84 + (i - 5) * 0.04);
+    const double height = size.height * (0.35 + 0.12 * ((i * 7) % 4));
+    std::vector<cv::Point> strand;
+    for (int k = 0; k <= 16; ++k) {
+      const double t = k / 16.0;
+      const double sway = size.width * 0.025 * std::sin(t * 5 + i) * t;
+      strand.emplace_back(static_cast<int>(x0 + sway), static_cast<int>(size.height - t * height));
+    }
+    for (size_t k = 1; k < strand.size(); ++k) {
+      const int w = std::max(1, static_cast<int>(thick * (1.0 - 0.8 * k / strand.size())));
+      cv::line(img, strand[k - 1], strand[k], colour, w, cv::LINE_AA);
+    }
   }
 }
 
 cv::Mat underwater(const DrawContext& context) {
-  const cv::Size size = kit::pixels(kFloatingUnderwater.canvas.at(context.preset));
+  const Seabed bed = seabed_of(context);
+  const cv::Size size = bed.size;
   cv::Mat scene =
       kit::water(size, cv::Scalar(90, 60, 10), cv::Scalar(220, 190, 90), size.width / 25.0);
-  weed(scene, size, cv::Scalar(60, 140, 40));
+  // Rays of light from the surface, soft and slanted.
+  cv::Mat rays(size, CV_8UC3, cv::Scalar::all(0));
+  for (int i = 0; i < 6; ++i) {
+    const int x = size.width * (10 + i * 16) / 100;
+    kit::polygon(rays,
+                 {{x, 0},
+                  {x + size.width / 25, 0},
+                  {x + size.width / 8, size.height},
+                  {x + size.width / 14, size.height}},
+                 cv::Scalar(40, 40, 30));
+  }
+  cv::GaussianBlur(rays, rays, cv::Size(), size.width / 120.0);
+  scene += rays;
+  // Bubbles rising on the right.
+  cv::RNG rng(89);
+  for (int i = 0; i < 14; ++i) {
+    const cv::Point c(rng.uniform(size.width * 70 / 100, size.width * 95 / 100),
+                      rng.uniform(size.height / 20, size.height * 70 / 100));
+    const int r = rng.uniform(std::max(2, size.width / 300), std::max(3, size.width / 90));
+    cv::circle(scene, c, r, cv::Scalar(240, 230, 200), std::max(1, r / 4), cv::LINE_AA);
+  }
+  cv::Mat sand = kit::gradient(size, cv::Scalar(165, 185, 180), cv::Scalar(105, 125, 125));
+  cv::addWeighted(sand, 1, kit::grained(size, cv::Scalar::all(128), 9, 0.8, 87), 1, -128, sand);
+  cv::Mat bed_area(size, CV_8UC1, cv::Scalar(0));
+  kit::polygon(bed_area, bed.sand, cv::Scalar(255));
+  sand.copyTo(scene, bed_area);
+  weed(scene, bed, cv::Scalar(60, 140, 40));
   return scene;
 }
 
 cv::Mat underwater_mask(const DrawContext& context) {
-  const cv::Size size = kit::pixels(kFloatingUnderwater.canvas.at(context.preset));
-  cv::Mat mask(size, CV_8UC3, cv::Scalar::all(0));
-  weed(mask, size, cv::Scalar::all(255));
+  const Seabed bed = seabed_of(context);
+  cv::Mat mask(bed.size, CV_8UC3, cv::Scalar::all(0));
+  kit::close_polygon(mask, bed.sand);
+  weed(mask, bed, cv::Scalar::all(255));
   return mask;
 }
 
