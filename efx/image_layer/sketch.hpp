@@ -9,9 +9,11 @@ class SketchOps {
  public:
   virtual ~SketchOps() = default;
 
-  // Black-and-white pencil sketch, three-channel: the grey picture dodged by its blurred negative.
-  // `size`: width of the pencil, the blur's sigma in pixels (1..30); `amplitude`: darkness of the
-  // lines, a power on the sketch (0.5 light .. 5 heavy; 1 plain).
+  // Black-and-white pencil sketch, three-channel: outlines from the grey picture dodged by its
+  // blurred negative, shaded by pencil strokes that run along the forms, denser where the photo
+  // is darker. `size`: width of the pencil, the blur's sigma in pixels (1..30), which also sets
+  // the strokes' length; `amplitude`: darkness of the lines and strokes, a power on the sketch
+  // (0.5 light .. 5 heavy; 1 plain).
   virtual void sketch_bw(Handle src, Handle dst, double size, double amplitude) = 0;
   // Glowing fibres: the picture smeared along `orientations` directions (1..16, evenly over half
   // a turn) by oriented blurs `length` pixels long (1..300) and `thickness` pixels wide (0.5..20).

@@ -7,6 +7,8 @@
 
 #include "host/pixels/kinds.hpp"
 #include "host/pixels/smoothing/blur.hpp"
+#include "host/pixels/strokes/brush.hpp"
+#include "host/pixels/strokes/flow.hpp"
 
 namespace host::pixels {
 
@@ -68,19 +70,48 @@ cv::Mat means_by_region(const cv::Mat& regions, const cv::Mat& img) {
 cv::Mat pencil(const cv::Mat& src, double size, double amplitude) {
   cv::Mat grey;
   as_kind(src, 1, CV_32F).convertTo(grey, CV_32F, 1.0 / unit_of(src));
-  const cv::Mat negative = 1.0 - grey;
-  const cv::Mat blurred = gaussian(negative, std::max(size, 0.5));
-  cv::Mat sketch(grey.size(), CV_32F);
+  const float pencil_width = static_cast<float>(std::clamp(size, 0.5, 30.0));
   const float power = static_cast<float>(std::max(amplitude, 0.05));
-  for (int y = 0; y < grey.rows; ++y) {
-    const float* g = grey.ptr<float>(y);
-    const float* b = blurred.ptr<float>(y);
-    float* s = sketch.ptr<float>(y);
-    for (int x = 0; x < grey.cols; ++x) {
-      const float dodged = std::min(1.0f, g[x] / std::max(1e-3f, 1 - b[x]));
-      s[x] = std::pow(dodged, power);
+  // The outlines: the grey picture dodged by its blurred negative, darkened by the power.
+  const cv::Mat blurred = gaussian(1.0 - grey, pencil_width);
+  // The shading (Mao, Nagasaka and Imamiya's pencil drawing): graphite grains, denser where the
+  // photo is darker, drawn out into strokes by line-integral smoothing along the edge tangent
+  // flow, so that the hatching follows the forms.
+  const cv::Mat tone = gaussian(grey, pencil_width / 2);
+  cv::Mat grains(grey.size(), CV_32F);
+  cv::parallel_for_(cv::Range(0, grey.rows), [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+      const float* t = tone.ptr<float>(y);
+      float* g = grains.ptr<float>(y);
+      for (int x = 0; x < grey.cols; ++x) {
+        const float dark = std::clamp(1.2f - 1.4f * t[x], 0.0f, 1.0f);
+        g[x] = hash01(std::uint32_t(x), std::uint32_t(y), 41) < dark * dark ? 0.0f : 1.0f;
+      }
     }
-  }
+  });
+  const Flow flow = edge_tangent_flow(src);
+  // A short pass first, sampled at every pixel, then the long one, whose samples lie a few
+  // pixels apart: the strokes come out whole rather than dotted.
+  const cv::Mat strokes = smooth_along_flow(smooth_along_flow(gaussian(grains, 0.5), flow, 8), flow,
+                                            3 * pencil_width + 4);
+  // Their tone about which the strokes vary, to stretch them apart from it.
+  const cv::Mat stroke_tone = gaussian(strokes, pencil_width);
+  cv::Mat sketch(grey.size(), CV_32F);
+  cv::parallel_for_(cv::Range(0, grey.rows), [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+      const float* g = grey.ptr<float>(y);
+      const float* b = blurred.ptr<float>(y);
+      const float* h = strokes.ptr<float>(y);
+      const float* m = stroke_tone.ptr<float>(y);
+      float* s = sketch.ptr<float>(y);
+      for (int x = 0; x < grey.cols; ++x) {
+        const float dodged = std::pow(std::min(1.0f, g[x] / std::max(1e-3f, 1 - b[x])), power);
+        // The strokes' spread about their mean tone stretched, so that they read as lines.
+        const float shade = std::clamp(1 - (1 - m[x]) * 1.3f + (h[x] - m[x]) * 3, 0.0f, 1.0f);
+        s[x] = dodged * (0.25f + 0.75f * std::pow(shade, 0.5f * power + 0.2f));
+      }
+    }
+  });
   cv::Mat out;
   sketch.convertTo(out, CV_8U, 255);
   return as_kind(out, 3, CV_8U);

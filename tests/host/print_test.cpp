@@ -134,6 +134,29 @@ TEST(Sketch, FibresGlowAlongLines) {
       << "and beyond its end";
 }
 
+// Dark upright folds on the left, light paper on the right: paper where the photo is light,
+// graphite where it is dark, and the graphite in strokes that run along the folds, so the
+// picture changes less down a column than across a row.
+TEST(Sketch, PencilShadesTheDarkInStrokesAlongTheForms) {
+  cv::Mat photo = flat({96, 64}, 225);
+  for (int x = 0; x < 48; ++x) {
+    photo.col(x).setTo(cv::Scalar::all(x % 8 < 4 ? 60 : 85));
+  }
+  OnHost host;
+  const Handle img = host.put(photo);
+  host.layer.sketch_bw(img, img, 3, 1.6);
+  cv::Mat grey;
+  cv::cvtColor(host.at(img), grey, cv::COLOR_BGR2GRAY);
+  grey.convertTo(grey, CV_32F);
+  EXPECT_GT(cv::mean(grey(cv::Rect(60, 8, 28, 48)))[0], 225) << "paper in the light";
+  const cv::Mat dark = grey(cv::Rect(8, 8, 30, 48));
+  EXPECT_LT(cv::mean(dark)[0], 150) << "graphite in the dark";
+  cv::Mat down, across;
+  cv::absdiff(dark.rowRange(1, dark.rows), dark.rowRange(0, dark.rows - 1), down);
+  cv::absdiff(dark.colRange(1, dark.cols), dark.colRange(0, dark.cols - 1), across);
+  EXPECT_LT(cv::mean(down)[0] * 1.5, cv::mean(across)[0]) << "strokes run up and down";
+}
+
 // A step from dark to light, and the same enlarged twentyfold, where the step is soft: both draw
 // the one line along it and leave the canvas elsewhere.
 TEST(Sketch, HoughLinesDrawnOverTheCanvas) {
