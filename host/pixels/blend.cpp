@@ -155,8 +155,18 @@ cv::Mat blend(const cv::Mat& top, const cv::Mat& base, BlendMode mode) {
         const uchar* t = top.ptr<uchar>(y);
         const uchar* b = base.ptr<uchar>(y);
         uchar* o = out.ptr<uchar>(y);
-        for (int x = 0; x < base.cols * channels; ++x) {
-          o[x] = (channels == 4 && x % 4 == 3) ? b[x] : table[t[x] * 256 + b[x]];
+        if (channels != 4) {
+          for (int x = 0; x < base.cols * channels; ++x) {
+            o[x] = table[t[x] * 256 + b[x]];
+          }
+          continue;
+        }
+        // The base's alpha stays.
+        for (int x = 0; x < base.cols * 4; x += 4) {
+          o[x] = table[t[x] * 256 + b[x]];
+          o[x + 1] = table[t[x + 1] * 256 + b[x + 1]];
+          o[x + 2] = table[t[x + 2] * 256 + b[x + 2]];
+          o[x + 3] = b[x + 3];
         }
       }
     });
