@@ -39,18 +39,51 @@ void lamp_post(cv::Mat& img, cv::Size size, cv::Scalar colour) {
   cv::circle(img, {x + w / 2, size.height * 24 / 100}, w * 2, colour, -1, cv::LINE_AA);
 }
 
+// A hedge drawn in pencil across the park, its top just above the line the person stands
+// on, so that the drawing's lower edge stands behind it.
+std::vector<cv::Point> hedge_of(cv::Size size, int line) {
+  const int top = line - size.height / 70;
+  const int bottom = line + size.height / 9;
+  std::vector<cv::Point> hedge{{0, bottom}};
+  for (int i = 0; i <= 60; ++i) {
+    const double t = i / 60.0;
+    const double bump = std::abs(std::sin(t * CV_PI * 14)) * size.height / 90.0;
+    hedge.emplace_back(static_cast<int>(t * size.width), static_cast<int>(top - bump));
+  }
+  hedge.emplace_back(size.width, bottom);
+  return hedge;
+}
+
 cv::Mat park(const DrawContext& context) {
   const cv::Size size = canvas_of(kSketchLost, context);
   cv::Mat scene = kit::paper(size, cv::Scalar(215, 225, 230), 0);
-  const int horizon = kit::pixel(kSketchLost.anchor.at(context.preset)).y * 80 / 100;
-  cv::line(scene, {0, horizon}, {size.width, horizon}, cv::Scalar(120, 120, 120),
-           std::max(1, size.width / 400), cv::LINE_AA);
+  const int line = kit::pixel(kSketchLost.anchor.at(context.preset)).y;
+  const int horizon = line * 80 / 100;
+  const cv::Scalar pencil(110, 110, 110);
+  const int thin = std::max(1, size.width / 400);
+  cv::line(scene, {0, horizon}, {size.width, horizon}, cv::Scalar(120, 120, 120), thin,
+           cv::LINE_AA);
   for (int i = 0; i < 6; ++i) {
     const cv::Point tree(size.width * (8 + i * 17) / 100, horizon);
-    cv::line(scene, tree, tree - cv::Point(0, size.height / 10), cv::Scalar(110, 110, 110),
+    cv::line(scene, tree, tree - cv::Point(0, size.height / 10), pencil,
              std::max(1, size.width / 300), cv::LINE_AA);
     cv::circle(scene, tree - cv::Point(0, size.height / 8), size.width / 25,
-               cv::Scalar(140, 150, 145), std::max(1, size.width / 400), cv::LINE_AA);
+               cv::Scalar(140, 150, 145), thin, cv::LINE_AA);
+  }
+  // The hedge: pale, outlined, scribbled with short strokes; a path runs from it towards us.
+  const std::vector<cv::Point> hedge = hedge_of(size, line);
+  kit::polygon(scene, hedge, cv::Scalar(200, 212, 215));
+  cv::polylines(scene, std::vector<std::vector<cv::Point>>{hedge}, true, pencil, thin, cv::LINE_AA);
+  cv::RNG rng(97);
+  const int bottom = hedge.front().y;
+  for (int i = 0; i < 220; ++i) {
+    const cv::Point p(rng.uniform(0, size.width), rng.uniform(line, bottom - size.height / 80));
+    const cv::Point d(size.width / 120, -size.height / 160);
+    cv::line(scene, p, p + d, cv::Scalar(150, 155, 155), thin, cv::LINE_AA);
+  }
+  for (int side : {-1, 1}) {
+    cv::line(scene, {size.width / 2 + side * size.width / 14, bottom},
+             {size.width / 2 + side * size.width / 3, size.height}, pencil, thin, cv::LINE_AA);
   }
   lamp_post(scene, size, cv::Scalar(70, 70, 75));
   return scene;
@@ -59,6 +92,8 @@ cv::Mat park(const DrawContext& context) {
 cv::Mat park_mask(const DrawContext& context) {
   const cv::Size size = canvas_of(kSketchLost, context);
   cv::Mat mask(size, CV_8UC3, cv::Scalar::all(0));
+  const int line = kit::pixel(kSketchLost.anchor.at(context.preset)).y;
+  kit::close_polygon(mask, hedge_of(size, line));
   lamp_post(mask, size, cv::Scalar::all(255));
   return mask;
 }
