@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "efx/face/landmarks.hpp"
-#include "efx/frame/text.hpp"
 
 namespace efx {
 

@@ -1,7 +1,6 @@
 // Diffusion filters: each hands the whole photo to one smoothing, sharpening or normalising
 // operation, in the three-phase frame.
 #include "efx/filters/edge_preserving.hpp"
-#include "efx/frame/asset.hpp"
 #include "efx/frame/standard_frame.hpp"
 #include "efx/frame/table.hpp"
 

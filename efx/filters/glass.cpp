@@ -1,5 +1,5 @@
 // Stained glass and shape painting: the photo rebuilt from flat regions or stamped shapes.
-#include <cmath>
+#include <utility>
 
 #include "efx/filters/edge_preserving.hpp"
 #include "efx/filters/stained_glass.hpp"

@@ -2,7 +2,6 @@
 // gradient, paint smeared along the flow, and strokes made with a texture as the brush.
 #include "efx/filters/painterly.hpp"
 
-#include "efx/frame/asset.hpp"
 #include "efx/frame/standard_frame.hpp"
 #include "efx/frame/table.hpp"
 

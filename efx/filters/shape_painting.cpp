@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "efx/filters/stained_glass.hpp"
 #include "efx/filters/texture_canvas.hpp"
 #include "efx/frame/asset.hpp"
 #include "efx/frame/standard_frame.hpp"

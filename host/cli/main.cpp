@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 
 #include "host/examples/drawings/drawings.hpp"
 #include "host/examples/examples.hpp"

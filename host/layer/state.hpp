@@ -3,11 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <opencv2/core.hpp>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 #include "efx/image_layer/error.hpp"
 #include "efx/image_layer/types.hpp"

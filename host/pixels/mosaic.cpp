@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "host/pixels/contours/contours.hpp"
 #include "host/pixels/kinds.hpp"

@@ -7,7 +7,6 @@
 
 #include "host/pixels/blend.hpp"
 #include "host/pixels/kinds.hpp"
-#include "host/pixels/overlay.hpp"
 
 namespace host::pixels {
 

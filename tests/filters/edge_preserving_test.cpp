@@ -4,7 +4,6 @@
 #include <opencv2/imgproc.hpp>
 
 #include "efx/filters/edge_preserving.hpp"
-#include "host/layer/layer.hpp"
 #include "tests/support/fixture.hpp"
 #include "tests/support/on_host.hpp"
 

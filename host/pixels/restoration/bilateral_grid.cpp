@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "host/pixels/kinds.hpp"
 #include "host/pixels/rounding.hpp"
 #include "host/pixels/value_range.hpp"
 
