@@ -188,9 +188,33 @@ cv::Mat road_sign(const DrawContext& context) {
   cv::Size size;
   const cv::Rect board = board_of(context, size);
   cv::Mat out = kit::gradient(size, cv::Scalar(235, 190, 140), cv::Scalar(230, 225, 215));
+  // A few soft clouds, the fields and a road running to the horizon.
+  for (int i = 0; i < 4; ++i) {
+    const cv::Point c(size.width * (15 + i * 27) / 100, size.height * (12 + (i % 2) * 14) / 100);
+    kit::shadow(out, c, {size.width / 7, size.height / 40}, -0.12);
+  }
   const int ground = size.height * 85 / 100;
   kit::grained({size.width, size.height - ground}, cv::Scalar(80, 120, 110), 10, 1, 67)
       .copyTo(out(cv::Rect(0, ground, size.width, size.height - ground)));
+  const int mid = size.width * 35 / 100;
+  kit::polygon(out,
+               {{mid - size.width / 100, ground},
+                {mid + size.width / 100, ground},
+                {mid + size.width * 3 / 10, size.height},
+                {mid - size.width * 3 / 10, size.height}},
+               cv::Scalar(95, 95, 100));
+  for (int k = 0; k < 5; ++k) {
+    const double t0 = std::pow((k + 0.3) / 5.0, 2);
+    const double t1 = std::pow((k + 0.6) / 5.0, 2);
+    const int y0 = ground + static_cast<int>((size.height - ground) * t0);
+    const int y1 = ground + static_cast<int>((size.height - ground) * t1);
+    kit::polygon(out,
+                 {{mid - 1, y0},
+                  {mid + 1, y0},
+                  {mid + static_cast<int>(1 + t1 * size.width / 100), y1},
+                  {mid - static_cast<int>(1 + t1 * size.width / 100), y1}},
+                 cv::Scalar(220, 225, 230));
+  }
   const int pole = std::max(3, board.width / 12);
   cv::rectangle(out,
                 cv::Rect(board.x + board.width / 2 - pole / 2, board.y, pole,
