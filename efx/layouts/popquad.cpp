@@ -50,10 +50,15 @@ void popquad(Run& run) {
     Image poster = run.create({s, s});
     Image table = run.create({1, 256});
     phase.next(0.80);
-    const int grid = static_cast<int>(std::floor(run.number("gridsize")));
-    if (grid < 1) {
+    const double cells = std::floor(run.number("gridsize"));
+    if (!(cells >= 1)) {
       throw Error("popquad: 'gridsize' must be at least 1 cell per side");
     }
+    if (cells > s) {
+      throw Error("popquad: 'gridsize' must be at most " + std::to_string(static_cast<int>(s)) +
+                  " cells per side, a pixel each");
+    }
+    const int grid = static_cast<int>(cells);
     const int colors = static_cast<int>(std::floor(run.number("colors")));
     if (colors < 1 || colors > 4) {
       throw Error("popquad: 'colors' must be 1 to 4 colours per cell");

@@ -13,9 +13,13 @@ using efx::Handle;
 
 namespace {
 
+// Lines thicker than this cover any picture of the sizes drawn on; the bound keeps drawing
+// costs in proportion.
+constexpr double kThickest = 1000;
+
 pixels::Pen pen_of(const efx::ContourPen& pen) {
   return {finite(pen.level, "a contour level"),
-          std::max(0.5, finite(pen.thickness, "a line thickness")),
+          std::clamp(finite(pen.thickness, "a line thickness"), 0.5, kThickest),
           cv::Scalar(finite(pen.colour.b, "a colour"), finite(pen.colour.g, "a colour"),
                      finite(pen.colour.r, "a colour")),
           static_cast<pixels::PenMode>(pen.colours)};

@@ -1,5 +1,6 @@
 #include "host/layer/pixelation.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/pixels/kinds.hpp"
@@ -22,8 +23,10 @@ void CvPixelation::fill_mask(Handle photo, Handle dst, Handle texmask,
       pixels::cropped_or_repeated(pixels::as_kind(read(texmask), 1, CV_8U), picture.size());
   efx::CellSettings checked = cells;
   checked.zoom = finite(cells.zoom, "a zoom");
-  checked.vertices = finite(cells.vertices, "a vertex count");
-  checked.dilate = finite(cells.dilate, "a dilation");
+  // Past a thousand corners a polygon is a disc; past ten thousand pixels a cell covers any
+  // picture.
+  checked.vertices = std::min(finite(cells.vertices, "a vertex count"), 1000.0);
+  checked.dilate = std::clamp(finite(cells.dilate, "a dilation"), -1e4, 1e4);
   checked.blur = finite(cells.blur, "a blur");
   pixels::fill_cells(picture, target, mask, checked);
   put(dst, target);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/pixels/blend.hpp"
+#include "host/pixels/kinds.hpp"
 
 namespace host::pixels {
 
@@ -58,7 +59,7 @@ void warp_onto(const cv::Mat& src, cv::Mat& dst, const Corners& from, const Corn
   const double ratio = quad_area(to) / std::max(1.0, quad_area(from));
   if (ratio < 0.25) {
     shrink = std::max(std::sqrt(ratio) * 1.5, 1.0 / std::min(src.cols, src.rows));
-    cv::resize(src, source, cv::Size(), shrink, shrink, cv::INTER_AREA);
+    source = scaled(src, shrink, cv::INTER_AREA);
     shrink = static_cast<double>(source.cols) / src.cols;
   }
   const cv::Matx33d inverse = homography(from, to).inv();

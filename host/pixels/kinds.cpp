@@ -69,6 +69,18 @@ cv::Mat fitted(const cv::Mat& m, cv::Size size) {
   return out;
 }
 
+cv::Mat scaled(const cv::Mat& m, double factor, int interpolation) {
+  cv::Mat out;
+  const cv::Size size(cvRound(m.cols * factor), cvRound(m.rows * factor));
+  if (size.width >= 1 && size.height >= 1) {
+    // By the factor itself: resizing to the size would scale by a slightly different one.
+    cv::resize(m, out, {}, factor, factor, interpolation);
+  } else {
+    cv::resize(m, out, {std::max(1, size.width), std::max(1, size.height)}, 0, 0, interpolation);
+  }
+  return out;
+}
+
 cv::Mat cropped_or_repeated(const cv::Mat& m, cv::Size size) {
   if (m.size() == size) {
     return m;

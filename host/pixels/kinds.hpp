@@ -20,6 +20,9 @@ inline double unit_of(const cv::Mat& m) {
 }
 // `m` scaled (by area when shrinking) to exactly `size`.
 cv::Mat fitted(const cv::Mat& m, cv::Size size);
+// `m` scaled by `factor` both ways, its size rounded and at least one pixel each way, so that a
+// strong shrink of a thin picture still leaves a picture.
+cv::Mat scaled(const cv::Mat& m, double factor, int interpolation);
 // `m` cut from its top-left corner, or repeated, to exactly `size`.
 cv::Mat cropped_or_repeated(const cv::Mat& m, cv::Size size);
 // Luminance, one channel of the same depth.

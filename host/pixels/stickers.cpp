@@ -85,7 +85,7 @@ void lay_sticker(cv::Mat& canvas, const cv::Mat& sticker, const TurnedBox& box, 
   if (shrinking) {
     // Filter before a strong shrink, so that fine lines of the sticker don't alias.
     const double factor = std::min(1.0, std::max(sx, sy) * 1.5);
-    cv::resize(rgba, source, cv::Size(), factor, factor, cv::INTER_AREA);
+    source = scaled(rgba, factor, cv::INTER_AREA);
     const double rx = static_cast<double>(rgba.cols) / source.cols;
     const double ry = static_cast<double>(rgba.rows) / source.rows;
     shifted(0, 0) *= rx;

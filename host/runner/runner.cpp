@@ -2,6 +2,7 @@
 
 #include "host/runner/landmarks.hpp"
 
+#include <new>
 #include <opencv2/core.hpp>
 #include <optional>
 
@@ -103,11 +104,18 @@ void Runner::call(const efx::Effect& effect) {
     unset.params = &params_;
   }
   efx::Run run(*layer_, params_);
+  // What the effect still holds when it returns, or when an error unwinds out of it.
+  struct Held {
+    Runner& runner;
+    ~Held() { runner.left_held_ = std::max(runner.left_held_, runner.layer_->owned_held()); }
+  };
   try {
+    const Held held{*this};
     effect.run(run);
-    left_held_ = std::max(left_held_, layer_->owned_held());
   } catch (const cv::Exception& error) {
     throw efx::Error("image operation failed: " + error.msg);
+  } catch (const std::bad_alloc&) {
+    throw efx::Error("not enough memory for the run: a size, radius or count is too large");
   }
 }
 

@@ -2,6 +2,7 @@
 // outputs (no network is included: a painterly operation of the layer plays its part), a depth
 // mask, a style picture, a warm colour table, processed tiles, previous video frames, the eight
 // pieces of a carved border frame and a watermark.
+#include <algorithm>
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 #include <string>
@@ -9,6 +10,7 @@
 #include "host/examples/drawings/drawings.hpp"
 #include "host/examples/drawings/scene_kit.hpp"
 #include "host/pixels/colour.hpp"
+#include "host/pixels/kinds.hpp"
 #include "host/pixels/restoration/anisotropic_blur.hpp"
 #include "host/pixels/restoration/bilateral_grid.hpp"
 
@@ -54,8 +56,7 @@ cv::Mat network_output(const DrawContext& context) {
 // A second output, at half the size, so that the finishing brings it to the first's.
 cv::Mat second_output(const DrawContext& context) {
   cv::Mat out = painted(photo(context), 150, 0.7);
-  cv::resize(out, out, cv::Size(), 0.5, 0.5, cv::INTER_AREA);
-  return out;
+  return pixels::scaled(out, 0.5, cv::INTER_AREA);
 }
 
 cv::Mat pre_processed(const DrawContext& context) {
@@ -119,7 +120,7 @@ cv::Mat dusk(const DrawContext&) {
 double param(const DrawContext& context, const char* name, double fallback) {
   if (context.params != nullptr) {
     if (const efx::ParamValue* v = context.params->find(name)) {
-      if (const double* d = std::get_if<double>(v)) {
+      if (const double* d = std::get_if<double>(v); d != nullptr && std::isfinite(*d)) {
         return *d;
       }
     }
@@ -131,12 +132,16 @@ double param(const DrawContext& context, const char* name, double fallback) {
 Drawing processed_tile(int i, int j) {
   return [i, j](const DrawContext& context) {
     const cv::Mat picture = photo(context);
-    const int g = static_cast<int>(param(context, "split_grid", 2));
-    const int o = static_cast<int>(param(context, "split_overlap", 10));
-    const int sw = picture.cols / g, sh = picture.rows / g;
+    const int g = static_cast<int>(std::clamp(param(context, "split_grid", 2), 1.0, 64.0));
+    const int o = static_cast<int>(std::clamp(param(context, "split_overlap", 10), 0.0, 1e4));
+    const int sw = std::max(1, picture.cols / g), sh = std::max(1, picture.rows / g);
     const cv::Rect area(sw * i, sh * j, sw + (i < g - 1 ? o : 0), sh + (j < g - 1 ? o : 0));
-    cv::Mat tile =
-        painted(picture(area & cv::Rect(0, 0, picture.cols, picture.rows)).clone(), 60, 1.3);
+    // A photo of fewer pixels than tiles: the tiles beyond it repeat its last pixel.
+    cv::Rect inside = area & cv::Rect(0, 0, picture.cols, picture.rows);
+    if (inside.empty()) {
+      inside = {std::min(area.x, picture.cols - 1), std::min(area.y, picture.rows - 1), 1, 1};
+    }
+    cv::Mat tile = painted(picture(inside).clone(), 60, 1.3);
     if (i % 2 == 1) {
       cv::flip(tile, tile, 1);
     }

@@ -7,6 +7,7 @@
 #include "host/pixels/cells/cells.hpp"
 #include "host/pixels/contours/contours.hpp"
 #include "host/pixels/kinds.hpp"
+#include "host/pixels/smoothing/blur.hpp"
 
 namespace host::pixels {
 
@@ -75,7 +76,7 @@ cv::Mat facets(const cv::Mat& picture, double cells_across, bool shaded) {
   }
   const auto triangles = delaunay_triangles(colour.size(), points);
   cv::Mat smooth;
-  cv::GaussianBlur(colour, smooth, cv::Size(), std::max(1.0, spacing / 8));
+  exact_gaussian(colour, smooth, std::max(1.0, spacing / 8));
   cv::Mat grey;
   cv::cvtColor(smooth, grey, cv::COLOR_BGR2GRAY);
   auto sample = [&](const cv::Mat& m, cv::Point2f p) {

@@ -6,6 +6,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "host/pixels/kinds.hpp"
+#include "host/pixels/smoothing/blur.hpp"
 
 namespace host::pixels {
 
@@ -128,7 +129,7 @@ std::vector<Contour> trace_contours(const cv::Mat& picture, const TraceSettings&
   cv::Mat grey = as_kind(picture, 1, CV_8U);
   const double sigma = settings.smoothing * std::max(grey.cols, grey.rows);
   if (sigma > 0.3) {
-    cv::GaussianBlur(grey, grey, cv::Size(), sigma);
+    exact_gaussian(grey, grey, sigma);
   }
   // Canny's thresholds are Sobel responses: four times the step in grey levels per pixel. The
   // smoothing grows with the picture and spreads an edge's step over more pixels, so the strength
@@ -298,6 +299,9 @@ double hashed(std::uint64_t a, std::uint64_t b, std::uint64_t c) {
   return static_cast<double>(x >> 11) * (1.0 / 9007199254740992.0);
 }
 
+// Wider than any picture: a bound that keeps fixed-point coordinates within an int.
+constexpr float kMostRadius = 40000;
+
 void draw_stroke(cv::Mat& canvas, const std::vector<cv::Point2f>& points,
                  const std::vector<float>& widths, const cv::Scalar& colour) {
   if (points.empty()) {
@@ -305,7 +309,7 @@ void draw_stroke(cv::Mat& canvas, const std::vector<cv::Point2f>& points,
   }
   constexpr int kShift = 8;
   auto radius = [&](std::size_t i) {
-    return std::max(0.5F, (i < widths.size() ? widths[i] : widths.back()) / 2);
+    return std::clamp((i < widths.size() ? widths[i] : widths.back()) / 2, 0.5F, kMostRadius);
   };
   auto disc = [&](std::size_t i) {
     cv::circle(canvas, to_fixed(points[i]), cvRound(radius(i) * 256), colour, cv::FILLED,
@@ -334,7 +338,8 @@ void draw_stroke(cv::Mat& canvas, const std::vector<cv::Point2f>& points,
     return;
   }
   // Drawn onto a copy of the few pixels it covers, which is then mixed back.
-  const float margin = 2 + *std::max_element(widths.begin(), widths.end());
+  const float margin =
+      2 + std::min(*std::max_element(widths.begin(), widths.end()), 2 * kMostRadius);
   cv::Rect2f box = cv::boundingRect(points);
   const cv::Rect area =
       cv::Rect(cvFloor(box.x - margin), cvFloor(box.y - margin), cvCeil(box.width + 2 * margin) + 1,

@@ -389,7 +389,7 @@ void draw_string_art(const cv::Mat& photo, cv::Mat& canvas, const cv::Mat& pin, 
   const double longer = std::max(photo.cols, photo.rows);
   const double to_work = std::min(1.0, 320.0 / longer);
   cv::Mat dark = as_kind(photo, 1, CV_8U);
-  cv::resize(dark, dark, cv::Size(), to_work, to_work, cv::INTER_AREA);
+  dark = scaled(dark, to_work, cv::INTER_AREA);
   // A light thread on a dark board strings the photo's light, a dark one its darkness.
   const bool light_thread =
       pen.mode == PenMode::pen &&

@@ -11,6 +11,7 @@
 #include "efx/image_layer/error.hpp"
 #include "host/pixels/blend.hpp"
 #include "host/pixels/kinds.hpp"
+#include "host/pixels/smoothing/blur.hpp"
 
 namespace host::pixels {
 
@@ -164,7 +165,7 @@ void fill_cells(const cv::Mat& photo, cv::Mat& dst, const cv::Mat& mask,
   }
   const double soft = cells.blur * cells.zoom;
   if (soft > 0) {
-    cv::GaussianBlur(cover, cover, cv::Size(), soft);
+    exact_gaussian(cover, cover, soft);
   }
   dst = mix(like(dst, mosaic), mosaic, cover);
 }

@@ -55,7 +55,7 @@ cv::Mat fibres(const cv::Mat& src, const Fibres& settings) {
   const double scale = length >= 16 ? 0.5 : 1.0;
   if (scale < 1) {
     // Shrinking spreads a thin edge over fewer, weaker pixels: its strength is given back.
-    cv::resize(both, both, {}, scale, scale, cv::INTER_AREA);
+    both = scaled(both, scale, cv::INTER_AREA);
     cv::multiply(both, cv::Scalar(1, 1, 1, 1 / scale), both);
   }
   cv::Mat best;

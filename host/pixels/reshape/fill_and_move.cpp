@@ -86,8 +86,8 @@ cv::Mat inpainted(const cv::Mat& src, const cv::Mat& mask, double radius) {
   const double shrink = std::min(1.0, 720.0 / std::max(picture.cols, picture.rows));
   cv::Mat marching;
   if (shrink < 1.0) {
-    cv::Mat small_picture, small_mask, small_fill;
-    cv::resize(picture, small_picture, {}, shrink, shrink, cv::INTER_AREA);
+    const cv::Mat small_picture = scaled(picture, shrink, cv::INTER_AREA);
+    cv::Mat small_mask, small_fill;
     cv::resize(marked, small_mask, small_picture.size(), 0, 0, cv::INTER_NEAREST);
     cv::dilate(small_mask, small_mask, cv::Mat());
     cv::inpaint(small_picture, small_mask, small_fill, std::max(1.0, r * shrink),

@@ -14,7 +14,7 @@ cv::Rect largest_face(const cv::Mat& src, cv::CascadeClassifier& faces, double s
   as_kind(src, 1, CV_32F).convertTo(grey, CV_8U, 255.0 / unit_of(src));
   const double shrink = std::min(1.0, 640.0 / std::max(src.cols, src.rows));
   if (shrink < 1.0) {
-    cv::resize(grey, grey, {}, shrink, shrink, cv::INTER_AREA);
+    grey = scaled(grey, shrink, cv::INTER_AREA);
   }
   cv::equalizeHist(grey, grey);
   std::vector<cv::Rect> found;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 
+#include "host/pixels/kinds.hpp"
+
 namespace host::pixels {
 
 namespace {
@@ -27,10 +29,20 @@ cv::Mat in_bands(const cv::Mat& src, const Filter& filter) {
 
 }  // namespace
 
+void exact_gaussian(const cv::Mat& src, cv::Mat& dst, double sigma) {
+  if (!(sigma > 0)) {
+    src.copyTo(dst);
+    return;
+  }
+  cv::GaussianBlur(src, dst, cv::Size(), std::min(sigma, 1000.0));
+}
+
 cv::Mat gaussian(const cv::Mat& src, double sigma) {
   if (!(sigma > 0)) {
     return src.clone();
   }
+  // Far beyond any picture's size a blur is flat already; the bound keeps box widths in range.
+  sigma = std::min(sigma, 1e4);
   if (sigma < 3) {
     return in_bands(src, [&](const cv::Mat& in, cv::Mat& out) {
       cv::GaussianBlur(in, out, cv::Size(), sigma, sigma, cv::BORDER_REFLECT);
@@ -39,8 +51,7 @@ cv::Mat gaussian(const cv::Mat& src, double sigma) {
   if (sigma > 8 && std::min(src.cols, src.rows) > 64) {
     // A wide blur loses nothing when done on a picture shrunk to a few pixels per sigma.
     const double shrink = 4.0 / sigma;
-    cv::Mat small;
-    cv::resize(src, small, cv::Size(), shrink, shrink, cv::INTER_AREA);
+    cv::Mat small = scaled(src, shrink, cv::INTER_AREA);
     const double fx = static_cast<double>(small.cols) / src.cols;
     small = gaussian(small, std::sqrt(std::max(0.0, sigma * sigma * fx * fx - 0.25)));
     cv::Mat out;

@@ -25,8 +25,7 @@ cv::Mat normalise_locally(const cv::Mat& img, const LocalNormalisation& s) {
   // Local extremes on a picture shrunk so that the neighbourhood spans about 8 pixels: the
   // extremes are smoothed afterwards, so detail finer than that is not needed.
   const double shrink = std::min(1.0, 8.0 / r);
-  cv::Mat small;
-  cv::resize(f, small, cv::Size(), shrink, shrink, cv::INTER_AREA);
+  const cv::Mat small = scaled(f, shrink, cv::INTER_AREA);
   const int rs = std::max(1, static_cast<int>(std::lround(r * shrink)));
   const cv::Mat element =
       cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * rs + 1, 2 * rs + 1));

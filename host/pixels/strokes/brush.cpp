@@ -116,7 +116,7 @@ cv::Mat brush_from_picture(const cv::Mat& picture) {
   // A bounded size keeps every look-up cheap.
   const double shrink = std::min(1.0, 256.0 / std::max(alpha.cols, alpha.rows));
   if (shrink < 1) {
-    cv::resize(alpha, alpha, cv::Size(), shrink, shrink, cv::INTER_AREA);
+    alpha = scaled(alpha, shrink, cv::INTER_AREA);
   }
   return alpha;
 }
