@@ -5,6 +5,7 @@
 // scope left open.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -81,6 +82,22 @@ bool says_what_is_wrong(const std::string& message) {
   return !message.empty() && message.find("OpenCV") == std::string::npos &&
          message.find("operation failed") == std::string::npos &&
          message.find("Assertion") == std::string::npos;
+}
+
+// Whether `word` stands in `message` as a word of its own.
+bool mentions(const std::string& message, const std::string& word) {
+  const auto part_of_word = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  };
+  for (std::size_t at = message.find(word); at != std::string::npos;
+       at = message.find(word, at + 1)) {
+    const std::size_t end = at + word.size();
+    if ((at == 0 || !part_of_word(message[at - 1])) &&
+        (end == message.size() || !part_of_word(message[end]))) {
+      return true;
+    }
+  }
+  return false;
 }
 
 class HostileInput : public testing::TestWithParam<std::string> {
@@ -194,10 +211,8 @@ TEST_P(HostileInput, EachParameterGivenHostileValues) {
       const bool no_number =
           std::string(hostile.what) == "NaN" || std::string(hostile.what) == "a text";
       if (!error.empty() && no_number && error != usual) {
-        const bool named = error.find("'" + name + "'") != std::string::npos ||
-                           error.find("abc") != std::string::npos ||
-                           error.find("nan") != std::string::npos ||
-                           error.find("slot '") != std::string::npos;
+        const bool named = mentions(error, name) || mentions(error, "abc") ||
+                           mentions(error, "nan") || error.find("slot '") != std::string::npos;
         EXPECT_TRUE(named) << error;
       }
     }
