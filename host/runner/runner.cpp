@@ -113,7 +113,9 @@ void Runner::call(const efx::Effect& effect) {
     const Held held{*this};
     effect.run(run);
   } catch (const cv::Exception& error) {
-    throw efx::Error("image operation failed: " + error.msg);
+    // OpenCV's own words: the function that refused and the check that failed, without the
+    // source file and line.
+    throw efx::Error("image operation failed in " + error.func + ": " + error.err);
   } catch (const std::bad_alloc&) {
     throw efx::Error("not enough memory for the run: a size, radius or count is too large");
   }

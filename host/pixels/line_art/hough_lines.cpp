@@ -17,7 +17,7 @@ cv::Mat hough_sketch(const cv::Mat& src, const cv::Mat& canvas, const HoughLines
   cv::Mat grey;
   as_kind(src, 1, CV_32F).convertTo(grey, CV_8U, 255.0 / unit_of(src));
   if (to_work < 1) {
-    cv::resize(grey, grey, cv::Size(), to_work, to_work, cv::INTER_AREA);
+    grey = scaled(grey, to_work, cv::INTER_AREA);
   }
   const double work_side = std::max(grey.cols, grey.rows);
   cv::GaussianBlur(grey, grey, cv::Size(), std::max(0.8, work_side / 600));
@@ -25,12 +25,15 @@ cv::Mat hough_sketch(const cv::Mat& src, const cv::Mat& canvas, const HoughLines
   // Segments fitted to the edge chains (Lee's fast line detector): each follows one edge, where
   // a vote over the whole picture would join unrelated edge pixels into a line. Segments shorter
   // than 1.5 percent of the longer side are dropped.
+  // The detector takes thresholds above 0, and finds nothing in a picture of a few pixels.
   const auto detector = cv::ximgproc::createFastLineDetector(
       std::max(6, static_cast<int>(work_side * 0.015)), 1.414,
-      std::clamp(lines.low, 0.0, 1000.0) / per_reference,
-      std::clamp(lines.high, 0.0, 1000.0) / per_reference, 3, true);
+      std::clamp(lines.low, 0.01, 1000.0) / per_reference,
+      std::clamp(lines.high, 0.01, 1000.0) / per_reference, 3, true);
   std::vector<cv::Vec4f> found;
-  detector->detect(grey, found);
+  if (std::min(grey.cols, grey.rows) >= 8) {
+    detector->detect(grey, found);
+  }
   cv::Mat out = canvas.clone();
   const double sx = static_cast<double>(out.cols) / grey.cols;
   const double sy = static_cast<double>(out.rows) / grey.rows;
