@@ -84,7 +84,7 @@ cv::Mat pencil(const cv::Mat& src, double size, double amplitude) {
       const float* t = tone.ptr<float>(y);
       float* g = grains.ptr<float>(y);
       for (int x = 0; x < grey.cols; ++x) {
-        const float dark = std::clamp(1.2f - 1.4f * t[x], 0.0f, 1.0f);
+        const float dark = std::clamp(1.1f - 1.4f * t[x], 0.0f, 1.0f);
         g[x] = hash01(std::uint32_t(x), std::uint32_t(y), 41) < dark * dark ? 0.0f : 1.0f;
       }
     }
@@ -108,7 +108,7 @@ cv::Mat pencil(const cv::Mat& src, double size, double amplitude) {
         const float dodged = std::pow(std::min(1.0f, g[x] / std::max(1e-3f, 1 - b[x])), power);
         // The strokes' spread about their mean tone stretched, so that they read as lines.
         const float shade = std::clamp(1 - (1 - m[x]) * 1.3f + (h[x] - m[x]) * 3, 0.0f, 1.0f);
-        s[x] = dodged * (0.25f + 0.75f * std::pow(shade, 0.5f * power + 0.2f));
+        s[x] = dodged * (0.35f + 0.65f * std::pow(shade, 0.5f * power + 0.2f));
       }
     }
   });
