@@ -71,7 +71,10 @@ double CvCore::get_h(Handle img) {
 }
 
 void CvCore::resize(Handle src, Handle dst, efx::Size size) {
-  put(dst, pixels::fitted(read(src), pixel_size(size)).clone());
+  const cv::Mat& source = read(src);
+  cv::Mat out = pixels::fitted(source, pixel_size(size));
+  // A new picture is the destination's own already; one of the same size is copied.
+  put(dst, out.data == source.data ? out.clone() : out);
 }
 
 void CvCore::trim(Handle src, Handle dst, efx::Rect area) {
