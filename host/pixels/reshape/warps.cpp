@@ -123,7 +123,16 @@ cv::Mat zoom_blurred(const cv::Mat& src, cv::Point2d centre, double amount, int 
     cv::Mat scaled;
     cv::warpAffine(f, scaled, towards, f.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
                    cv::BORDER_REPLICATE);
-    cv::addWeighted(f, 0.5, scaled, 0.5, 0, f);
+    // The average, on all cores.
+    cv::parallel_for_(cv::Range(0, f.rows), [&](const cv::Range& rows) {
+      for (int y = rows.start; y < rows.end; ++y) {
+        float* a = f.ptr<float>(y);
+        const float* b = scaled.ptr<float>(y);
+        for (int x = 0; x < f.cols * f.channels(); ++x) {
+          a[x] = a[x] * 0.5f + b[x] * 0.5f;
+        }
+      }
+    });
   }
   return f;
 }
