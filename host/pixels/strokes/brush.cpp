@@ -127,6 +127,9 @@ namespace {
 // position along it and the side of it.
 struct Scratch {
   std::vector<float> best, along, side;
+  std::vector<float> at;         // arc length at each point of the path
+  std::vector<cv::Rect> pieces;  // each segment's reach within the box
+  std::vector<int> first, last;  // per row of the box, the span the segments reach
 };
 
 // Bilinear look-up of a brush at u along and v across, both 0..1.
@@ -156,7 +159,8 @@ void sweep_stroke(cv::Mat& canvas, const Stroke& stroke, const cv::Rect& clip, S
   const float opacity = stroke.opacity;
   const float half = std::max(stroke.width, 0.5f) / 2;
   // Arc length at each point.
-  std::vector<float> at(path.size(), 0);
+  std::vector<float>& at = scratch.at;
+  at.assign(path.size(), 0);
   for (std::size_t i = 1; i < path.size(); ++i) {
     at[i] = at[i - 1] + float(cv::norm(path[i] - path[i - 1]));
   }
@@ -168,10 +172,48 @@ void sweep_stroke(cv::Mat& canvas, const Stroke& stroke, const cv::Rect& clip, S
     return;
   }
   const std::size_t area = std::size_t(box.area());
-  scratch.best.assign(area, 1e9f);
+  scratch.best.resize(area);
   scratch.along.resize(area);
   scratch.side.resize(area);
   const std::size_t segments = path.size() > 1 ? path.size() - 1 : 1;
+  // Where each segment can reach, and per row the span of them all: only that is cleared,
+  // searched and painted.
+  std::vector<cv::Rect>& pieces = scratch.pieces;
+  pieces.clear();
+  for (std::size_t s = 0; s < segments; ++s) {
+    const cv::Point2f a = path[s];
+    const cv::Point2f b = path.size() > 1 ? path[s + 1] : path[s];
+    const cv::Point2f d = b - a;
+    const float len = float(cv::norm(d));
+    const cv::Point2f dir = len > 1e-4f ? d / len : cv::Point2f(1, 0);
+    // The segment with the end caps of the stroke's first and last.
+    const cv::Point2f ea = a - dir * (s == 0 ? cap : 0.0f);
+    const cv::Point2f eb = b + dir * (s + 1 == segments ? cap : 0.0f);
+    const float reach = half + 1;
+    pieces.push_back(cv::Rect(cv::Point(int(std::floor(std::min(ea.x, eb.x) - reach)),
+                                        int(std::floor(std::min(ea.y, eb.y) - reach))),
+                              cv::Point(int(std::ceil(std::max(ea.x, eb.x) + reach)) + 1,
+                                        int(std::ceil(std::max(ea.y, eb.y) + reach)) + 1)) &
+                     box);
+  }
+  scratch.first.assign(std::size_t(box.height), box.width);
+  scratch.last.assign(std::size_t(box.height), 0);
+  for (const cv::Rect& piece : pieces) {
+    for (int y = piece.y; y < piece.y + piece.height; ++y) {
+      const auto row = std::size_t(y - box.y);
+      scratch.first[row] = std::min(scratch.first[row], piece.x - box.x);
+      scratch.last[row] = std::max(scratch.last[row], piece.x + piece.width - box.x);
+    }
+  }
+  for (int y = 0; y < box.height; ++y) {
+    const auto row = std::size_t(y);
+    if (scratch.first[row] < scratch.last[row]) {
+      std::fill(
+          scratch.best.begin() + std::ptrdiff_t(row * std::size_t(box.width)) + scratch.first[row],
+          scratch.best.begin() + std::ptrdiff_t(row * std::size_t(box.width)) + scratch.last[row],
+          1e9f);
+    }
+  }
   for (std::size_t s = 0; s < segments; ++s) {
     const cv::Point2f a = path[s];
     const cv::Point2f b = path.size() > 1 ? path[s + 1] : path[s];
@@ -183,16 +225,8 @@ void sweep_stroke(cv::Mat& canvas, const Stroke& stroke, const cv::Rect& clip, S
     const bool last = s + 1 == segments;
     const float lo = first ? -cap : 0;
     const float hi = last ? len + cap : len;
-    const float ca = first ? cap : 0;
-    const float cb = last ? cap : 0;
-    const cv::Point2f ea = a - dir * ca;
-    const cv::Point2f eb = b + dir * cb;
     const float reach = half + 1;
-    const cv::Rect seg = cv::Rect(cv::Point(int(std::floor(std::min(ea.x, eb.x) - reach)),
-                                            int(std::floor(std::min(ea.y, eb.y) - reach))),
-                                  cv::Point(int(std::ceil(std::max(ea.x, eb.x) + reach)) + 1,
-                                            int(std::ceil(std::max(ea.y, eb.y) + reach)) + 1)) &
-                         box;
+    const cv::Rect seg = pieces[s];
     const float reach2 = reach * reach;
     for (int y = seg.y; y < seg.y + seg.height; ++y) {
       const std::size_t row = std::size_t(y - box.y) * std::size_t(box.width);
@@ -223,7 +257,7 @@ void sweep_stroke(cv::Mat& canvas, const Stroke& stroke, const cv::Rect& clip, S
     const float* ba = scratch.along.data() + row;
     const float* bs = scratch.side.data() + row;
     float* out = canvas.ptr<float>(box.y + y) + box.x * channels;
-    for (int x = 0; x < box.width; ++x) {
+    for (int x = scratch.first[std::size_t(y)]; x < scratch.last[std::size_t(y)]; ++x) {
       if (bd[x] > 1e8f) {
         continue;
       }
