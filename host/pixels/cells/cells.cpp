@@ -90,11 +90,12 @@ Cells watershed_cells(const cv::Mat& picture, const std::vector<cv::Point2f>& se
   std::vector<cv::Point2f> placed;
   for (cv::Point2f s : seeds) {
     const int x = std::clamp(cvRound(s.x), 0, w - 1), y = std::clamp(cvRound(s.y), 0, h - 1);
-    Site& site = sites[static_cast<std::size_t>(y * w + x)];
+    const int index = y * w + x;
+    Site& site = sites[static_cast<std::size_t>(index)];
     if (site.label < 0 && site.queued != 0) {
       site.label = -2;
       site.queued = 0;
-      buckets[0].emplace_back(y * w + x, static_cast<int>(placed.size()));
+      buckets[0].emplace_back(index, static_cast<int>(placed.size()));
       placed.emplace_back(static_cast<float>(x), static_cast<float>(y));
     }
   }
