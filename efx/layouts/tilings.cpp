@@ -83,7 +83,9 @@ void tile228(Run& run) {
     const Handle photo = layer.load_image("userPhotoSrc");
     const Size frame = run.size_of(photo);
     const double zoom = run.number("zoom");
-    const Size canvas_size{2 * frame.w, 2 * frame.h};
+    // Only as much of the tiling as the window cut from it: the cells lie from the top-left
+    // corner whatever the canvas's size.
+    const Size canvas_size{frame.w, frame.h / 3 + frame.h};
     Image canvas = run.create(canvas_size);
     const Size cell_size{frame.w * zoom, frame.h * zoom};
     Image cell = run.create(cell_size);
