@@ -13,9 +13,6 @@ Image Image::create(ImageLayer& layer, Size size) {
 Image Image::clone(ImageLayer& layer, Handle of) {
   return {layer, layer.clone_image(of)};
 }
-Image Image::adopt(ImageLayer& layer, Handle handle) {
-  return {layer, handle};
-}
 
 Image::Image(Image&& other) noexcept
     : layer_(std::exchange(other.layer_, nullptr)), handle_(other.handle_) {}

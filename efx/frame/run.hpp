@@ -18,8 +18,6 @@ class Image {
   Image() = default;
   static Image create(ImageLayer& layer, Size size);
   static Image clone(ImageLayer& layer, Handle of);
-  // Takes ownership of a handle the effect was given (a created image, a returned window).
-  static Image adopt(ImageLayer& layer, Handle handle);
 
   Image(Image&& other) noexcept;
   Image& operator=(Image&& other) noexcept;
