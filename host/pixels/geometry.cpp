@@ -45,11 +45,14 @@ void warp_onto(const cv::Mat& src, cv::Mat& dst, const Corners& from, const Corn
     x1 = std::max(x1, p.x);
     y1 = std::max(y1, p.y);
   }
-  const cv::Rect box = cv::Rect(cv::Point(static_cast<int>(std::floor(std::max(x0, -1e6))),
-                                          static_cast<int>(std::floor(std::max(y0, -1e6)))),
-                                cv::Point(static_cast<int>(std::ceil(std::min(x1, 1e6))),
-                                          static_cast<int>(std::ceil(std::min(y1, 1e6))))) &
-                       cv::Rect(0, 0, dst.cols, dst.rows);
+  // Bounded both ways, so that a quad far off the picture still gives a box in whole pixels.
+  constexpr double kFar = 1e6;
+  const cv::Rect box =
+      cv::Rect(cv::Point(static_cast<int>(std::floor(std::clamp(x0, -kFar, kFar))),
+                         static_cast<int>(std::floor(std::clamp(y0, -kFar, kFar)))),
+               cv::Point(static_cast<int>(std::ceil(std::clamp(x1, -kFar, kFar))),
+                         static_cast<int>(std::ceil(std::clamp(y1, -kFar, kFar))))) &
+      cv::Rect(0, 0, dst.cols, dst.rows);
   if (box.empty() || src.empty()) {
     return;
   }
