@@ -77,23 +77,34 @@ cv::Mat pencil(const cv::Mat& src, double size, double amplitude) {
   // The shading (Mao, Nagasaka and Imamiya's pencil drawing): graphite grains, denser where the
   // photo is darker, drawn out into strokes by line-integral smoothing along the edge tangent
   // flow, so that the hatching follows the forms.
-  const cv::Mat tone = gaussian(grey, pencil_width / 2);
-  cv::Mat grains(grey.size(), CV_32F);
-  cv::parallel_for_(cv::Range(0, grey.rows), [&](const cv::Range& rows) {
+  // The strokes are drawn at a working size of at most 1024 pixels and scaled up: a larger
+  // photo gets strokes of the same share of it, at a bounded cost.
+  const double to_work = std::min(1.0, 1024.0 / std::max(grey.cols, grey.rows));
+  cv::Mat small = grey;
+  if (to_work < 1) {
+    cv::resize(grey, small, cv::Size(), to_work, to_work, cv::INTER_AREA);
+  }
+  const float work_width = std::max(0.5f, pencil_width * static_cast<float>(to_work));
+  const cv::Mat tone = gaussian(small, work_width / 2);
+  cv::Mat grains(small.size(), CV_32F);
+  cv::parallel_for_(cv::Range(0, small.rows), [&](const cv::Range& rows) {
     for (int y = rows.start; y < rows.end; ++y) {
       const float* t = tone.ptr<float>(y);
       float* g = grains.ptr<float>(y);
-      for (int x = 0; x < grey.cols; ++x) {
+      for (int x = 0; x < small.cols; ++x) {
         const float dark = std::clamp(1.1f - 1.4f * t[x], 0.0f, 1.0f);
         g[x] = hash01(std::uint32_t(x), std::uint32_t(y), 41) < dark * dark ? 0.0f : 1.0f;
       }
     }
   });
-  const Flow flow = edge_tangent_flow(src);
+  const Flow flow = edge_tangent_flow(small);
   // A short pass first, sampled at every pixel, then the long one, whose samples lie a few
   // pixels apart: the strokes come out whole rather than dotted.
-  const cv::Mat strokes = smooth_along_flow(smooth_along_flow(gaussian(grains, 0.5), flow, 8), flow,
-                                            3 * pencil_width + 4);
+  cv::Mat strokes = smooth_along_flow(smooth_along_flow(gaussian(grains, 0.5), flow, 8), flow,
+                                      3 * work_width + 4);
+  if (to_work < 1) {
+    cv::resize(strokes, strokes, grey.size(), 0, 0, cv::INTER_LINEAR);
+  }
   // Their tone about which the strokes vary, to stretch them apart from it.
   const cv::Mat stroke_tone = gaussian(strokes, pencil_width);
   cv::Mat sketch(grey.size(), CV_32F);
