@@ -12,14 +12,18 @@ namespace efx {
 
 namespace {
 
-// Runs `pass` in the two-phase layout: an empty scope of 0.10, then one of 0.90.
+// One pass in the two-phase layout: an empty scope of 0.10, then one of 0.90.
+template <class Pass>
+void two_phase_pass(Run& run, const Pass& pass) {
+  { Scope empty(run.layer, 0.10); }
+  Scope work(run.layer, 0.90);
+  pass();
+}
+
+// Runs `pass` once per frame in the two-phase layout.
 template <class Pass>
 void two_phase(Run& run, const Pass& pass) {
-  frame_loop(run, [&] {
-    { Scope empty(run.layer, 0.10); }
-    Scope work(run.layer, 0.90);
-    pass();
-  });
+  frame_loop(run, [&] { two_phase_pass(run, pass); });
 }
 
 constexpr double kOverlap = 28;  // piece pixels shared by neighbouring copies of an edge piece
@@ -105,21 +109,24 @@ void zendra_frame(Run& run) {
 // Lays the watermark, scaled by `size_for`, 9 pixels from the photo's bottom-right corner, on
 // the loaded photo itself, so that the person-mask step mixes it with itself and the mark stays.
 template <class SizeFor>
+void watermark_pass(Run& run, const SizeFor& size_for) {
+  ImageLayer& layer = run.layer;
+  const Asset photo = load_asset(run, "userPhotoSrc");
+  const Size picture = run.size_of(photo.loaded);
+  const Handle mark = layer.load_image_alpha("watermark");
+  const Size wanted = size_for(picture, run.size_of(mark));
+  layer.resize(mark, mark, wanted);
+  const Size size = run.size_of(mark);
+  constexpr double kMargin = 9;
+  layer.overlayTo(mark, photo.loaded, {0, 0, size.w, size.h},
+                  {picture.w - size.w - kMargin, picture.h - size.h - kMargin});
+  Image result = run.clone(photo.loaded);
+  save_asset(run, photo.loaded, result);
+}
+
+template <class SizeFor>
 void watermarked(Run& run, const SizeFor& size_for) {
-  two_phase(run, [&] {
-    ImageLayer& layer = run.layer;
-    const Asset photo = load_asset(run, "userPhotoSrc");
-    const Size picture = run.size_of(photo.loaded);
-    const Handle mark = layer.load_image_alpha("watermark");
-    const Size wanted = size_for(picture, run.size_of(mark));
-    layer.resize(mark, mark, wanted);
-    const Size size = run.size_of(mark);
-    constexpr double kMargin = 9;
-    layer.overlayTo(mark, photo.loaded, {0, 0, size.w, size.h},
-                    {picture.w - size.w - kMargin, picture.h - size.h - kMargin});
-    Image result = run.clone(photo.loaded);
-    save_asset(run, photo.loaded, result);
-  });
+  two_phase(run, [&] { watermark_pass(run, size_for); });
 }
 
 void watermark(Run& run) {
@@ -129,12 +136,21 @@ void watermark(Run& run) {
   });
 }
 
+// Always a fifth of the picture's shorter side wide.
+Size zendra_mark_size(Size picture, Size mark) {
+  const double ratio = std::min(picture.w, picture.h) / (5 * mark.w);
+  return Size{mark.w * ratio, mark.h * ratio};
+}
+
 void zendra_watermark(Run& run) {
-  // Always a fifth of the picture's shorter side wide.
-  watermarked(run, [](Size picture, Size mark) {
-    const double ratio = std::min(picture.w, picture.h) / (5 * mark.w);
-    return Size{mark.w * ratio, mark.h * ratio};
-  });
+  watermarked(run, zendra_mark_size);
+}
+
+// The same mark for a host that hands it one finished picture a call: one pass, whatever
+// `frames` holds.
+void zendra_post_watermark(Run& run) {
+  Scope all(run.layer, 1.0);
+  two_phase_pass(run, [&] { watermark_pass(run, zendra_mark_size); });
 }
 
 }  // namespace
@@ -143,7 +159,7 @@ void add_border_effects(EffectTable& table) {
   table.add("zendra_frame", zendra_frame);
   table.add("watermark", watermark);
   table.add("zendra_watermark", zendra_watermark);
-  table.add("zendra_post_watermark", zendra_watermark);
+  table.add("zendra_post_watermark", zendra_post_watermark, Calls::once);
 }
 
 }  // namespace efx

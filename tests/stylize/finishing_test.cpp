@@ -59,6 +59,7 @@ TEST(Watermarks, SizeAndPlaceOfTheMark) {
       {"watermark", {20, 10}, 20},         // a quarter of 100 or narrower keeps its size
       {"watermark", {50, 10}, 25},         // wider: a quarter of the width
       {"zendra_watermark", {20, 10}, 16},  // a fifth of the shorter side (80), up or down
+      {"zendra_post_watermark", {20, 10}, 16},
   };
   for (const Case& c : cases) {
     host::Runner runner;
@@ -71,6 +72,24 @@ TEST(Watermarks, SizeAndPlaceOfTheMark) {
     EXPECT_EQ(box.width, c.expected_width) << c.effect;
     EXPECT_EQ(box.x + box.width, 100 - 9) << c.effect;
     EXPECT_EQ(box.y + box.height, 80 - 9) << c.effect;
+  }
+}
+
+// The mark laid on finished pictures takes one a call, whatever `frames` holds; the others
+// have the frame loop.
+TEST(Watermarks, OnlyThePostMarkRunsOncePerCall) {
+  const struct {
+    const char* effect;
+    std::size_t stores;
+  } cases[] = {{"zendra_post_watermark", 1}, {"zendra_watermark", 3}, {"watermark", 3}};
+  for (const auto& c : cases) {
+    host::Runner runner;
+    runner.set_slot("userPhotoSrc", efx_test::photo({40, 30}));
+    runner.set_slot("watermark", cv::Mat(5, 10, CV_8UC4, cv::Scalar(255, 255, 255, 255)));
+    runner.params().set("frames", 3.0);
+    const auto outcome = efx_test::run(runner, c.effect);
+    EXPECT_EQ(outcome.stored.size(), c.stores) << c.effect;
+    EXPECT_TRUE(outcome.balanced) << c.effect;
   }
 }
 
