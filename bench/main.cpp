@@ -93,9 +93,29 @@ std::vector<cv::Size> take_sizes(int& argc, char** argv) {
   return sizes;
 }
 
+// "--efx_list_frame_loop": prints the effects that run a whole video in one call, with their own
+// frame loop, a name a line, and ends; the measuring script runs those on clips.
+bool list_frame_loop(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--efx_list_frame_loop") == 0) {
+      const host::Runner runner;
+      for (std::string_view name : runner.table().names()) {
+        if (runner.table().at(name).calls == efx::Calls::frame_loop) {
+          std::printf("%.*s\n", static_cast<int>(name.size()), name.data());
+        }
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (list_frame_loop(argc, argv)) {
+    return 0;
+  }
   host::reuse_large_buffers();  // as the efx command does
   const std::vector<cv::Size> sizes = take_sizes(argc, argv);
   efx_bench::register_effects(sizes);

@@ -201,9 +201,6 @@ int command(int argc, char** argv) {
   CLI::App app{"efx: photo and video effects"};
   app.require_subcommand(1);
   CLI::App* list = app.add_subcommand("list", "the effects, a name a line");
-  bool frame_loop_only = false;
-  list->add_flag("--frame-loop", frame_loop_only,
-                 "only those that run a whole video in one call, with their own frame loop");
   std::string shown;
   CLI::App* show = app.add_subcommand("show", "an effect's example, as TOML");
   show->add_option("EFFECT", shown)->required();
@@ -228,9 +225,6 @@ int command(int argc, char** argv) {
     if (list->parsed()) {
       host::Runner runner;
       for (std::string_view name : runner.table().names()) {
-        if (frame_loop_only && runner.table().at(name).calls != efx::Calls::frame_loop) {
-          continue;
-        }
         std::printf("%.*s\n", static_cast<int>(name.size()), name.data());
       }
       return 0;

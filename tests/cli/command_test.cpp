@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,20 +31,6 @@ Result efx(const std::string& args) {
   std::ifstream in(err_file);
   std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return {WEXITSTATUS(raw), err};
-}
-
-// What the command prints on standard output, a line an entry.
-std::vector<std::string> efx_lines(const std::string& args) {
-  std::vector<std::string> lines;
-  FILE* pipe = popen((std::string(EFX_COMMAND) + " " + args + " 2>/dev/null").c_str(), "r");
-  char line[256];
-  while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr) {
-    lines.emplace_back(line, std::strcspn(line, "\n"));
-  }
-  if (pipe != nullptr) {
-    pclose(pipe);
-  }
-  return lines;
 }
 
 class Command : public testing::Test {
@@ -122,18 +107,6 @@ TEST_F(Command, WarnsOfValuesTheRunNeverRead) {
 TEST_F(Command, ShowsAndListsEveryEffect) {
   EXPECT_EQ(efx("show glow").status, 0);
   EXPECT_EQ(efx("list").status, 0);
-}
-
-TEST_F(Command, ListsTheEffectsWithTheirOwnFrameLoop) {
-  // identity takes one picture a call; glow and sketch run a whole video in one call.
-  const std::vector<std::string> all = efx_lines("list");
-  const std::vector<std::string> looping = efx_lines("list --frame-loop");
-  const auto has = [](const std::vector<std::string>& lines, const char* name) {
-    return std::find(lines.begin(), lines.end(), name) != lines.end();
-  };
-  EXPECT_TRUE(has(all, "identity"));
-  EXPECT_FALSE(has(looping, "identity"));
-  EXPECT_TRUE(has(looping, "glow") && has(looping, "sketch"));
 }
 
 }  // namespace
