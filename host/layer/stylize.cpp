@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "host/pixels/flow.hpp"
 #include "host/pixels/inkrun.hpp"
 #include "host/pixels/kinds.hpp"
 #include "host/pixels/mosaic.hpp"
+#include "host/pixels/steadying.hpp"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/pixels/flow.hpp"
+#include "host/pixels/steadying.hpp"
 
 #include <algorithm>
 #include <cmath>
