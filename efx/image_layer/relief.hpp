@@ -13,7 +13,7 @@ class ReliefOps {
   // of the picture (0.5, 0.5 is its centre), z above it in picture widths.
   // `ambient` 0..2 light everywhere; `specular_lightness` 0..1 and `specular_size` 0..1 the
   // highlight's strength and spread; `light_smoothness` 0..5 smooths the height field, in
-  // pixels of a picture 512 long, times 2; `darkness` 0..1 the depth of the shadows.
+  // pixels times 2; `darkness` 0..1 the depth of the shadows.
   virtual void light_relief(Handle src, Handle dst, double ambient, double specular_lightness,
                             double specular_size, double light_smoothness, double darkness,
                             double xl, double yl, double zl) = 0;

@@ -131,33 +131,18 @@ cv::Mat pencil(const cv::Mat& src, double size, double amplitude) {
 cv::Mat lit_relief(const cv::Mat& src, const Light& light) {
   cv::Mat height;
   as_kind(src, 1, CV_32F).convertTo(height, CV_32F, 1.0 / unit_of(src));
-  // The smoothing counts pixels of a picture 512 long, as the relief's height does, so that a
-  // larger picture is lit alike.
-  const double per_reference = std::max(src.cols, src.rows) / 512.0;
-  height = gaussian(height, std::max(0.0, light.smoothness * 2 * per_reference));
+  height = gaussian(height, std::max(0.0, light.smoothness * 2));
   cv::Mat gx, gy;
   cv::Sobel(height, gx, CV_32F, 1, 0, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
   cv::Sobel(height, gy, CV_32F, 0, 1, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
-  // Heights span a share of the picture for the full tone range, so that the relief shows alike
-  // at any size: 3.5 percent of its longer side.
+  // Heights span a few dozen pixels for the full tone range, so that relief shows.
+  const float relief = 40.0f;
   const float side = static_cast<float>(std::max(src.cols, src.rows));
-  const float relief = 0.035f * side;
   const cv::Point3f lamp(static_cast<float>(light.at.x * src.cols),
                          static_cast<float>(light.at.y * src.rows),
                          static_cast<float>(light.at.z) * side);
   const float shininess =
       2.0f + 200.0f * static_cast<float>(1 - std::clamp(light.specular_size, 0.0, 1.0));
-  const auto shade_of = [&](float diffuse) {
-    return static_cast<float>(light.ambient) + diffuse -
-           static_cast<float>(light.darkness) * (1 - diffuse);
-  };
-  // A flat surface at the middle of the picture keeps its colour: the lamp shapes the relief and
-  // falls off towards the far side, but does not wash the picture out.
-  const cv::Vec3f to_middle(lamp.x - 0.5f * static_cast<float>(src.cols),
-                            lamp.y - 0.5f * static_cast<float>(src.rows), lamp.z - 0.5f * relief);
-  const float middle =
-      shade_of(std::max(0.0f, to_middle[2] / static_cast<float>(cv::norm(to_middle))));
-  const float exposure = middle > 0.05f ? 1 / middle : 1.0f;
   cv::Mat colour;
   as_kind(src, 3, CV_32F).convertTo(colour, CV_32F, 1.0 / unit_of(src));
   cv::Mat out(src.size(), CV_32FC3);
@@ -178,8 +163,9 @@ cv::Mat lit_relief(const cv::Mat& src, const Light& light) {
         half /= cv::norm(half);
         const float highlight = static_cast<float>(light.specular_lightness) *
                                 std::pow(std::max(0.0f, n.dot(half)), shininess);
-        o[x] = c[x] * std::max(0.0f, shade_of(diffuse) * exposure) +
-               cv::Vec3f(highlight, highlight, highlight);
+        const float shade = static_cast<float>(light.ambient) + diffuse -
+                            static_cast<float>(light.darkness) * (1 - diffuse);
+        o[x] = c[x] * std::max(0.0f, shade) + cv::Vec3f(highlight, highlight, highlight);
       }
     }
   });

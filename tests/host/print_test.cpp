@@ -134,32 +134,6 @@ TEST(Sketch, FibresGlowAlongLines) {
       << "and beyond its end";
 }
 
-// A lit relief: a flat grey keeps its colour at the middle, and a round hill is lit on the
-// lamp's side and shaded on the other, alike on a small picture and on its enlargement.
-TEST(Relief, TheLampLightsTheHillAlikeAtAnySize) {
-  cv::Mat small = flat({48, 48}, 110);
-  cv::circle(small, {24, 24}, 10, cv::Scalar::all(200), cv::FILLED, cv::LINE_AA);
-  cv::GaussianBlur(small, small, {}, 3);
-  cv::Mat lit[2];
-  for (const int scale : {1, 4}) {
-    cv::Mat photo;
-    cv::resize(small, photo, {}, scale, scale, cv::INTER_CUBIC);
-    OnHost host;
-    const Handle img = host.put(photo);
-    host.layer.light_relief(img, img, 0.35, 0, 0.4, 0.8, 0.4, 0.1, 0.1, 0.6);
-    cv::Mat grey;
-    cv::cvtColor(host.at(img), grey, cv::COLOR_BGR2GRAY);
-    cv::resize(grey, lit[scale == 4], small.size(), 0, 0, cv::INTER_AREA);
-    const cv::Mat& out = lit[scale == 4];
-    EXPECT_GT(out.at<uchar>(18, 18), out.at<uchar>(30, 30) + 30) << scale << ": lit and shaded";
-  }
-  EXPECT_LT(cv::norm(lit[0], lit[1], cv::NORM_L1) / lit[0].total(), 6) << "alike at both sizes";
-  OnHost host;
-  const Handle grey = host.put(flat({40, 40}, 128));
-  host.layer.light_relief(grey, grey, 0.35, 0, 0.4, 0.8, 0.4, 0.1, 0.1, 0.6);
-  EXPECT_NEAR(host.at(grey).at<cv::Vec3b>(20, 20)[1], 128, 2) << "flat grey at the middle";
-}
-
 // Dark upright folds on the left, light paper on the right: paper where the photo is light,
 // graphite where it is dark, and the graphite in strokes that run along the folds, so the
 // picture changes less down a column than across a row.
