@@ -8,6 +8,7 @@
 #include "efx/frame/placement.hpp"
 #include "efx/frame/text.hpp"
 #include "tests/support/fixture.hpp"
+#include "tests/support/on_host.hpp"
 
 namespace {
 
@@ -153,6 +154,26 @@ TEST(Asset, ResizeAndCropCoversAndCentres) {
       EXPECT_EQ(img.w(), c.to.width);
       EXPECT_EQ(img.h(), c.to.height);
     });
+  }
+}
+
+// Columns numbered by their value: the crop's first column shows where it was cut.
+TEST(Asset, ResizeAndCropCutsWhereTheAlignmentSays) {
+  const struct {
+    int alignment;
+    int first_column;
+  } cases[] = {{1, 5}, {0, 0}, {2, 10}, {-1, 10}};
+  for (const auto& c : cases) {
+    efx_test::OnHost host;
+    cv::Mat columns(10, 20, CV_8UC3);
+    for (int x = 0; x < columns.cols; ++x) {
+      columns.col(x).setTo(cv::Scalar::all(10 * x));
+    }
+    const efx::Handle img = host.put(columns);
+    efx::resize_and_crop(host.run, img, {10, 10}, c.alignment);
+    ASSERT_EQ(host.at(img).size(), cv::Size(10, 10)) << c.alignment;
+    EXPECT_EQ(host.at(img).at<cv::Vec3b>(4, 0)[0], 10 * c.first_column) << c.alignment;
+    EXPECT_EQ(host.at(img).at<cv::Vec3b>(4, 9)[0], 10 * (c.first_column + 9)) << c.alignment;
   }
 }
 
