@@ -72,9 +72,9 @@ Examples::Examples(const std::vector<std::pair<std::string, std::string>>& files
       example.input_slot = (*table)["input"].value_or(std::string("userPhotoSrc"));
       example.text = section_of(text, name);
       if (const toml::table* params = (*table)["params"].as_table()) {
+        const std::string where = file + ": " + name;
         for (const auto& [param, value] : *params) {
-          example.params.emplace_back(std::string(param.str()),
-                                      value_of(value, file + ": " + name));
+          example.params.emplace_back(std::string(param.str()), value_of(value, where));
         }
       }
       if (const toml::table* slots = (*table)["slots"].as_table()) {
