@@ -118,16 +118,7 @@ TEST_P(Sweep, OnALayerWithoutTheOptionalOperations) {
   }
 }
 
-std::vector<std::string> all_effects() {
-  host::Runner runner;
-  std::vector<std::string> names;
-  for (std::string_view name : runner.table().names()) {
-    names.emplace_back(name);
-  }
-  return names;
-}
-
-INSTANTIATE_TEST_SUITE_P(Effects, Sweep, testing::ValuesIn(all_effects()),
+INSTANTIATE_TEST_SUITE_P(Effects, Sweep, testing::ValuesIn(efx_test::effect_names()),
                          [](const auto& effect) { return effect.param; });
 
 }  // namespace

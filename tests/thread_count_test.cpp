@@ -48,16 +48,7 @@ TEST_P(ThreadCount, OneThreadGivesTheBytesOfEight) {
   }
 }
 
-std::vector<std::string> all_effects() {
-  host::Runner runner;
-  std::vector<std::string> names;
-  for (std::string_view name : runner.table().names()) {
-    names.emplace_back(name);
-  }
-  return names;
-}
-
-INSTANTIATE_TEST_SUITE_P(Effects, ThreadCount, testing::ValuesIn(all_effects()),
+INSTANTIATE_TEST_SUITE_P(Effects, ThreadCount, testing::ValuesIn(efx_test::effect_names()),
                          [](const auto& effect) { return effect.param; });
 
 }  // namespace

@@ -107,4 +107,13 @@ double max_difference(const cv::Mat& a, const cv::Mat& b) {
   return most;
 }
 
+std::vector<std::string> effect_names() {
+  host::Runner runner;
+  std::vector<std::string> names;
+  for (std::string_view name : runner.table().names()) {
+    names.emplace_back(name);
+  }
+  return names;
+}
+
 }  // namespace efx_test

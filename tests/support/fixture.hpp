@@ -40,4 +40,7 @@ Outcome run(host::Runner& runner, const std::string& effect);
 // The largest difference between two pictures of one size and kind, in levels.
 double max_difference(const cv::Mat& a, const cv::Mat& b);
 
+// The names of every effect in the table, in its order: the parameters of the sweeps.
+std::vector<std::string> effect_names();
+
 }  // namespace efx_test
