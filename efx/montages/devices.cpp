@@ -3,8 +3,8 @@
 // the untouched scene is laid over it where it stands in front, and a colour may tint it all.
 #include "efx/filters/ink_sketch.hpp"
 #include "efx/frame/standard_frame.hpp"
+#include "efx/frame/table.hpp"
 #include "efx/frame/window_montage.hpp"
-#include "efx/montages/window_montages.hpp"
 #include "efx/montages/window_scenes.hpp"
 
 namespace efx {

@@ -3,7 +3,7 @@
 // displaced, feathered mask: lit by the scene, blended into a tinted copy of it, or
 // grain-merged with the map.
 #include "efx/frame/standard_frame.hpp"
-#include "efx/montages/cut_out_groups.hpp"
+#include "efx/frame/table.hpp"
 #include "efx/montages/cut_out_scenes.hpp"
 
 namespace efx {

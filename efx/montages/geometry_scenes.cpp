@@ -3,8 +3,8 @@
 // and bent by it, and a window projected onto six surfaces of a wall, five of them cut by the
 // scene's masks.
 #include "efx/frame/standard_frame.hpp"
+#include "efx/frame/table.hpp"
 #include "efx/frame/window_montage.hpp"
-#include "efx/montages/window_montages.hpp"
 #include "efx/montages/window_scenes.hpp"
 
 namespace efx {

@@ -1,7 +1,7 @@
 // Ice: the person frozen into a cube, by a tinted ice texture screened over the photo, or by
 // the photo lit three times by an ice scene under a colour cast.
 #include "efx/frame/standard_frame.hpp"
-#include "efx/montages/cut_out_groups.hpp"
+#include "efx/frame/table.hpp"
 #include "efx/montages/cut_out_scenes.hpp"
 
 namespace efx {

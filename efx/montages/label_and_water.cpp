@@ -1,7 +1,7 @@
 // Single scenes: the photo's contour lines on a label, and the person standing in water with a
 // mirrored, widening reflection.
 #include "efx/frame/standard_frame.hpp"
-#include "efx/montages/cut_out_groups.hpp"
+#include "efx/frame/table.hpp"
 #include "efx/montages/cut_out_scenes.hpp"
 
 namespace efx {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "efx/frame/standard_frame.hpp"
-#include "efx/montages/cut_out_groups.hpp"
+#include "efx/frame/table.hpp"
 #include "efx/montages/cut_out_scenes.hpp"
 
 namespace efx {
@@ -54,7 +54,7 @@ void lens(Run& run) {
 
 }  // namespace
 
-void add_lens_montage(EffectTable& table) {
+void add_lens_montages(EffectTable& table) {
   table.add("lens", lens);
 }
 

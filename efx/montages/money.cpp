@@ -1,7 +1,7 @@
 // Money: the person engraved on a banknote, or embossed, lit as a relief and pressed into a
 // coin.
 #include "efx/frame/standard_frame.hpp"
-#include "efx/montages/cut_out_groups.hpp"
+#include "efx/frame/table.hpp"
 #include "efx/montages/cut_out_scenes.hpp"
 
 namespace efx {

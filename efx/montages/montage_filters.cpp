@@ -2,8 +2,8 @@
 // colour, a thresholded painting laid over a two-colour gradient, and a mosaic of shock-filtered
 // patches.
 #include "efx/frame/standard_frame.hpp"
+#include "efx/frame/table.hpp"
 #include "efx/frame/window_montage.hpp"
-#include "efx/montages/window_montages.hpp"
 
 namespace efx {
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "efx/frame/standard_frame.hpp"
-#include "efx/montages/cut_out_groups.hpp"
+#include "efx/frame/table.hpp"
 #include "efx/montages/cut_out_scenes.hpp"
 
 namespace efx {
@@ -58,7 +58,7 @@ void neon_frame(Run& run) {
 
 }  // namespace
 
-void add_neon_montage(EffectTable& table) {
+void add_neon_montages(EffectTable& table) {
   table.add("neon_frame", neon_frame);
 }
 

@@ -5,8 +5,8 @@
 #include "efx/filters/edge_preserving.hpp"
 #include "efx/frame/cut_out.hpp"
 #include "efx/frame/standard_frame.hpp"
+#include "efx/frame/table.hpp"
 #include "efx/frame/window_montage.hpp"
-#include "efx/montages/window_montages.hpp"
 #include "efx/montages/window_scenes.hpp"
 
 namespace efx {

@@ -1,7 +1,7 @@
 // Pencil-sketch cut-outs: the person drawn in pencil and set into a scene.
 #include "efx/filters/ink_sketch.hpp"
 #include "efx/frame/standard_frame.hpp"
-#include "efx/montages/cut_out_groups.hpp"
+#include "efx/frame/table.hpp"
 #include "efx/montages/cut_out_scenes.hpp"
 
 namespace efx {

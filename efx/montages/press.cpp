@@ -1,6 +1,6 @@
 // The press: the person printed as a newsprint halftone in a newspaper ad, or dressed in a suit.
 #include "efx/frame/standard_frame.hpp"
-#include "efx/montages/cut_out_groups.hpp"
+#include "efx/frame/table.hpp"
 #include "efx/montages/cut_out_scenes.hpp"
 
 namespace efx {

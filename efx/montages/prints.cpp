@@ -1,7 +1,7 @@
 // Prints: the person as grey, smoothed ink multiplied onto skin, or printed onto a garment.
 #include "efx/filters/edge_preserving.hpp"
 #include "efx/frame/standard_frame.hpp"
-#include "efx/montages/cut_out_groups.hpp"
+#include "efx/frame/table.hpp"
 #include "efx/montages/cut_out_scenes.hpp"
 
 namespace efx {

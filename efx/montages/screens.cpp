@@ -2,8 +2,8 @@
 // a stack of television sets or the eleven of a room full of them, and a window pasted into the
 // middle frame of a film strip with a soft vignette.
 #include "efx/frame/standard_frame.hpp"
+#include "efx/frame/table.hpp"
 #include "efx/frame/window_montage.hpp"
-#include "efx/montages/window_montages.hpp"
 #include "efx/montages/window_scenes.hpp"
 
 namespace efx {

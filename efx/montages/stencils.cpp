@@ -2,7 +2,7 @@
 // and set into a scene: smoothed with a soft shadow on a wall, a flat silhouette that lets the
 // scene through its light parts, or multiplied onto a road sign.
 #include "efx/frame/standard_frame.hpp"
-#include "efx/montages/cut_out_groups.hpp"
+#include "efx/frame/table.hpp"
 #include "efx/montages/cut_out_scenes.hpp"
 
 namespace efx {

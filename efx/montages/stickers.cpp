@@ -1,7 +1,7 @@
 // Outlined stickers: the person with a coloured ring around the cut-out, laid flat on a card or
 // drawn in perspective into an underwater scene and lit by it.
 #include "efx/frame/standard_frame.hpp"
-#include "efx/montages/cut_out_groups.hpp"
+#include "efx/frame/table.hpp"
 #include "efx/montages/cut_out_scenes.hpp"
 
 namespace efx {

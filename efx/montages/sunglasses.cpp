@@ -2,8 +2,8 @@
 // is the background, and the glasses stand in its middle with the sharp photo in both lenses.
 // The output is the photo window itself, not a scene canvas.
 #include "efx/frame/standard_frame.hpp"
+#include "efx/frame/table.hpp"
 #include "efx/frame/window_montage.hpp"
-#include "efx/montages/window_montages.hpp"
 #include "efx/montages/window_scenes.hpp"
 
 namespace efx {
@@ -74,7 +74,7 @@ void sunglasses_2(Run& run) {
 
 }  // namespace
 
-void add_sunglasses_montage(EffectTable& table) {
+void add_sunglasses_montages(EffectTable& table) {
   table.add("sunglasses_2", sunglasses_2);
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "efx/frame/standard_frame.hpp"
+#include "efx/frame/table.hpp"
 #include "efx/frame/window_montage.hpp"
-#include "efx/montages/window_montages.hpp"
 #include "efx/montages/window_scenes.hpp"
 
 namespace efx {

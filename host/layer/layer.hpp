@@ -67,7 +67,6 @@ class Layer : public efx::ImageLayer,
               public CvFace,
               public CvStamping {
  public:
-  using LayerState::bytes_held;
   using LayerState::connect;
   using LayerState::held;
   using LayerState::owned_held;

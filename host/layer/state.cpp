@@ -75,14 +75,6 @@ std::size_t LayerState::owned_held() const {
   return owned;
 }
 
-std::size_t LayerState::bytes_held() const {
-  std::size_t bytes = 0;
-  for (const auto& [id, held] : images_) {
-    bytes += held.picture.total() * held.picture.elemSize();
-  }
-  return bytes;
-}
-
 SlotProvider& LayerState::slots() const {
   if (slots_ == nullptr) {
     throw efx::Error("the layer has no slots to load from");

@@ -57,8 +57,6 @@ class LayerState {
   void set_frame(int frame) { frame_ = frame; }
   void release_loaded_before(int frame);
   void release_all();
-  // Total bytes of the pixels held.
-  std::size_t bytes_held() const;
 
  protected:
   SlotProvider& slots() const;

@@ -67,7 +67,6 @@ cv::Mat Runner::load(std::string_view slot) {
 }
 
 void Runner::store(std::string_view slot, const cv::Mat& picture) {
-  peak_bytes_ = std::max(peak_bytes_, layer_->bytes_held());
   if (slot == "result" || slot == "output") {
     if (sink_ != nullptr) {
       (*sink_)(picture);
@@ -127,7 +126,6 @@ void Runner::run(std::string_view name, const ResultSink& sink) {
   frame_ = 0;
   loaded_frame_ = 0;
   layer_->set_frame(0);
-  peak_bytes_ = 0;
   left_held_ = 0;
   loaded_.clear();
   stored_.clear();

@@ -47,8 +47,6 @@ class Runner : private SlotProvider {
 
   // Slots set but not loaded by the last run.
   std::set<std::string> unread_slots() const;
-  // The most bytes of pixels held at once during the last run.
-  std::size_t peak_bytes() const { return peak_bytes_; }
   // Images the effect had created or cloned and still held when it returned.
   std::size_t left_held() const { return left_held_; }
 
@@ -69,7 +67,6 @@ class Runner : private SlotProvider {
   const ResultSink* sink_ = nullptr;
   int frame_ = 0;         // the input frame that loads answer with
   int loaded_frame_ = 0;  // the frame whose images the layer holds
-  std::size_t peak_bytes_ = 0;
   bool reclaim_frames_ = false;
   std::size_t left_held_ = 0;
 };
