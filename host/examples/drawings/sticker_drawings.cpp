@@ -218,8 +218,8 @@ cv::Mat neon_mask(const DrawContext& context) {
 }
 
 // The banknote: pale paper in a dark green border of guilloche waves, a seal and a value in
-// the corners, and an oval portrait frame around the person's feet, its ground finely hatched
-// dark, as engraved portraits stand on one, so that the grey engraving sits in it lit.
+// the corners, and an oval portrait frame around the person's feet, its ground pale paper under
+// fine hatching, so that the dark engraving of the person stands out of it.
 struct Note {
   cv::Size size;
   cv::Point centre;
@@ -318,11 +318,11 @@ cv::Mat banknote(const DrawContext& context) {
   rosette(scene, {n.centre.x - n.axes.width * 8 / 5, n.centre.y}, size.height * 0.14, ink,
           std::max(1, thick));
   value(scene, {n.centre.x + n.axes.width * 8 / 5, n.centre.y}, size.height * 0.11, ink);
-  // The portrait's ground: dense dark hatching, then the oval's double rule.
-  cv::Mat ground = kit::paper(size, cv::Scalar(120, 150, 130), 0);
-  const int pitch = std::max(2, size.height / 180);
+  // The portrait's ground: pale paper, finely hatched, then the oval's double rule.
+  cv::Mat ground = kit::paper(size, cv::Scalar(215, 236, 230), 0);
+  const int pitch = std::max(3, size.height / 150);
   for (int y = 0; y < size.height; y += pitch) {
-    cv::line(ground, {0, y}, {size.width, y}, cv::Scalar(40, 62, 45), std::max(1, pitch / 3));
+    cv::line(ground, {0, y}, {size.width, y}, cv::Scalar(150, 185, 165), 1, cv::LINE_AA);
   }
   cv::Mat oval(size, CV_8UC1, cv::Scalar(0));
   cv::ellipse(oval, n.centre, n.axes, 0, 0, 360, cv::Scalar(255), -1, cv::LINE_AA);

@@ -215,21 +215,22 @@ cv::Mat cartoon(const cv::Mat& picture, double line_size, double shadow) {
   cv::Mat out;
   cv::cvtColor(lab, out, cv::COLOR_Lab2BGR);
   if (line_size > 0) {
-    // Lines: where the grey is darker than its surroundings, as an inker would draw them.
+    // Lines: where the grey is darker than its close surroundings, as an inker would draw them.
+    // The neighbourhood is about a line wide, so that the dark side of an edge gives a band of
+    // about the line's width at any picture size, and thin dark strokes are widened to it.
     cv::Mat grey;
     cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
     cv::medianBlur(grey, grey, 5);
-    const int block = 2 * cvRound(std::max(1.0, line_size) * 2 + side / 300) + 3;
+    const int block = std::max(7, 2 * cvRound(line_size) + 1);
     cv::Mat ink;
     cv::adaptiveThreshold(grey, ink, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY, block,
-                          7 + 2 * line_size);
+                          7 + line_size);
     // Specks of texture (fur, grain) are not lines: small dark dots are closed away.
     cv::morphologyEx(ink, ink, cv::MORPH_CLOSE,
                      cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(3, 3)));
-    if (line_size > 1.5) {
-      cv::erode(ink, ink,
-                cv::getStructuringElement(
-                    cv::MORPH_ELLIPSE, cv::Size(cvRound(line_size) | 1, cvRound(line_size) | 1)));
+    const int grow = cvRound(line_size / 2) | 1;
+    if (grow > 1) {
+      cv::erode(ink, ink, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(grow, grow)));
     }
     cv::GaussianBlur(ink, ink, cv::Size(), 0.7);
     cv::Mat ink3;
