@@ -35,17 +35,21 @@ pixels::Corners corners_of(const efx::Quad& q) {
 
 void CvGeometry::perspective(Handle src, Handle dst, int keep, efx::Colour outside, efx::Quad from,
                              efx::Quad to) {
+  // Held here, the source keeps its pixels even where `dst` is the same image: writing then
+  // unshares `dst` first, so the quad is drawn in place in every other case.
   const cv::Mat source = read(src);
-  cv::Mat target;
+  const pixels::Corners a = corners_of(from);
+  const pixels::Corners b = corners_of(to);
   if (keep == 1) {
-    target = write(dst).clone();
-  } else {
-    const cv::Mat& old = read(dst);
-    target = cv::Mat(old.size(), old.type());
-    const double scale = pixels::unit_of(old) / 255;
-    target.setTo(cv::Scalar(outside.b * scale, outside.g * scale, outside.r * scale, 255 * scale));
+    cv::Mat& target = write(dst);
+    pixels::warp_onto(pixels::like(source, target), target, a, b);
+    return;
   }
-  pixels::warp_onto(pixels::like(source, target), target, corners_of(from), corners_of(to));
+  const cv::Mat& old = read(dst);
+  cv::Mat target(old.size(), old.type());
+  const double scale = pixels::unit_of(old) / 255;
+  target.setTo(cv::Scalar(outside.b * scale, outside.g * scale, outside.r * scale, 255 * scale));
+  pixels::warp_onto(pixels::like(source, target), target, a, b);
   put(dst, target);
 }
 

@@ -34,7 +34,126 @@ double quad_area(const Corners& q) {
   return std::abs(area) / 2;
 }
 
+// The weights of an area average from `n` source pixels to `m` cells of `scale` source pixels
+// each (the last one cut at the source's end): cell d takes pixels first[d] .. first[d] +
+// count[d] - 1 with the weights from at[d] on, each its overlap with the cell over the cell's
+// width.
+struct AreaTaps {
+  std::vector<int> first, count, at;
+  std::vector<float> weight;
+};
+
+AreaTaps area_taps(int n, int m, double scale) {
+  AreaTaps taps;
+  for (int d = 0; d < m; ++d) {
+    const double a = std::min(d * scale, n - 1.0);
+    const double b = std::min(a + scale, static_cast<double>(n));
+    const double width = b - a;
+    const int i0 = static_cast<int>(std::floor(a));
+    const int i1 = std::min(n - 1, static_cast<int>(std::ceil(b)) - 1);
+    taps.first.push_back(i0);
+    taps.at.push_back(static_cast<int>(taps.weight.size()));
+    for (int i = i0; i <= i1; ++i) {
+      const double overlap = std::min(b, i + 1.0) - std::max(a, static_cast<double>(i));
+      taps.weight.push_back(static_cast<float>(std::max(0.0, overlap) / width));
+    }
+    taps.count.push_back(i1 - i0 + 1);
+  }
+  return taps;
+}
+
+// One row of an area average: the source rows of the cell summed with their weights into `acc`,
+// then the columns of each cell into `out`.
+template <class T>
+void area_row(const cv::Mat& src, const AreaTaps& rows, const AreaTaps& cols, int r,
+              std::vector<float>& acc, T* out) {
+  const int cn = src.channels();
+  const int length = src.cols * cn;
+  std::fill(acc.begin(), acc.end(), 0.0f);
+  for (int t = 0; t < rows.count[r]; ++t) {
+    const T* s = src.ptr<T>(rows.first[r] + t);
+    const float w = rows.weight[rows.at[r] + t];
+    float* a = acc.data();
+    for (int k = 0; k < length; ++k) {
+      a[k] += w * static_cast<float>(s[k]);
+    }
+  }
+  const int m = static_cast<int>(cols.first.size());
+  for (int d = 0; d < m; ++d) {
+    float sum[4] = {0, 0, 0, 0};
+    const float* a = acc.data() + static_cast<std::ptrdiff_t>(cols.first[d]) * cn;
+    const float* w = cols.weight.data() + cols.at[d];
+    for (int t = 0; t < cols.count[d]; ++t, a += cn) {
+      for (int c = 0; c < cn; ++c) {
+        sum[c] += w[t] * a[c];
+      }
+    }
+    for (int c = 0; c < cn; ++c) {
+      out[d * cn + c] = cv::saturate_cast<T>(sum[c]);
+    }
+  }
+}
+
+// How much of a destination pixel the source covers, from where its centre falls in the source
+// (u, v in source pixels from the first pixel's centre): 1 within the outermost pixel centres,
+// ramping to 0 over the pixel beyond them, as a bilinear sample of ones with zeros outside would.
+float coverage_at(float u, float v, int w, int h) {
+  const float cx = std::clamp(std::min(u + 1, static_cast<float>(w) - u), 0.0f, 1.0f);
+  const float cy = std::clamp(std::min(v + 1, static_cast<float>(h) - v), 0.0f, 1.0f);
+  return cx * cy;
+}
+
+// Mixes `drawn` into `area` by `coverage` (8-bit, one weight for all channels), in place: a pixel
+// wholly covered takes `drawn`, an uncovered one stays.
+void mix_into(cv::Mat& area, const cv::Mat& drawn, const cv::Mat& coverage) {
+  if (area.depth() != CV_8U) {
+    mix(area, drawn, coverage).copyTo(area);
+    return;
+  }
+  const int cn = area.channels();
+  for (int y = 0; y < area.rows; ++y) {
+    uchar* o = area.ptr<uchar>(y);
+    const uchar* d = drawn.ptr<uchar>(y);
+    const uchar* m = coverage.ptr<uchar>(y);
+    for (int x = 0; x < area.cols; ++x, o += cn, d += cn) {
+      const int w = m[x];
+      if (w == 255) {
+        std::copy(d, d + cn, o);
+      } else if (w != 0) {
+        for (int c = 0; c < cn; ++c) {
+          o[c] = static_cast<uchar>((o[c] * (255 - w) + d[c] * w + 127) / 255);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
+
+cv::Mat area_shrunk(const cv::Mat& src, double factor) {
+  const cv::Size size(std::max(1, cvRound(src.cols * factor)),
+                      std::max(1, cvRound(src.rows * factor)));
+  if ((src.depth() != CV_8U && src.depth() != CV_32F) || src.channels() > 4) {
+    return scaled(src, factor, cv::INTER_AREA);
+  }
+  // `scaled` shrinks by the factor itself unless that leaves no pixel, then to the size.
+  const bool by_factor = cvRound(src.cols * factor) >= 1 && cvRound(src.rows * factor) >= 1;
+  auto scale_of = [&](int n, int m) { return by_factor ? 1 / factor : static_cast<double>(n) / m; };
+  const AreaTaps rows = area_taps(src.rows, size.height, scale_of(src.rows, size.height));
+  const AreaTaps cols = area_taps(src.cols, size.width, scale_of(src.cols, size.width));
+  cv::Mat out(size, src.type());
+  cv::parallel_for_(cv::Range(0, size.height), [&](const cv::Range& range) {
+    std::vector<float> acc(static_cast<std::size_t>(src.cols) * src.channels());
+    for (int r = range.start; r < range.end; ++r) {
+      if (src.depth() == CV_8U) {
+        area_row(src, rows, cols, r, acc, out.ptr<uchar>(r));
+      } else {
+        area_row(src, rows, cols, r, acc, out.ptr<float>(r));
+      }
+    }
+  });
+  return out;
+}
 
 void warp_onto(const cv::Mat& src, cv::Mat& dst, const Corners& from, const Corners& to) {
   // The box of the quad within dst.
@@ -62,39 +181,59 @@ void warp_onto(const cv::Mat& src, cv::Mat& dst, const Corners& from, const Corn
   const double ratio = quad_area(to) / std::max(1.0, quad_area(from));
   if (ratio < 0.25) {
     shrink = std::max(std::sqrt(ratio) * 1.5, 1.0 / std::min(src.cols, src.rows));
-    source = scaled(src, shrink, cv::INTER_AREA);
+    source = area_shrunk(src, shrink);
     shrink = static_cast<double>(source.cols) / src.cols;
   }
   const cv::Matx33d inverse = homography(from, to).inv();
-  // Maps from dst pixel centres to source pixel centres, with corners as pixel edges.
-  cv::Mat map_x(box.size(), CV_32FC1), map_y(box.size(), CV_32FC1);
-  cv::parallel_for_(cv::Range(0, box.height), [&](const cv::Range& rows) {
-    for (int y = rows.start; y < rows.end; ++y) {
-      float* mx = map_x.ptr<float>(y);
-      float* my = map_y.ptr<float>(y);
-      const double py = box.y + y + 0.5;
-      for (int x = 0; x < box.width; ++x) {
-        const double px = box.x + x + 0.5;
-        const double w = inverse(2, 0) * px + inverse(2, 1) * py + inverse(2, 2);
-        if (w <= 1e-12) {  // behind the horizon
-          mx[x] = -10;
-          my[x] = -10;
-          continue;
+  // Bands of rows, each mapped, sampled and mixed on its own over the span of columns that the
+  // quad reaches in it: a band's work does not depend on the others, so any number of threads
+  // gives the same bytes.
+  constexpr int kBand = 16;
+  const int bands = (box.height + kBand - 1) / kBand;
+  cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
+    cv::Mat map_x(kBand, box.width, CV_32FC1), map_y(kBand, box.width, CV_32FC1);
+    cv::Mat coverage(kBand, box.width, CV_8UC1);
+    cv::Mat drawn;
+    for (int band = range.start; band < range.end; ++band) {
+      const int top = band * kBand;
+      const int rows = std::min(kBand, box.height - top);
+      int first = box.width, last = -1;
+      for (int y = 0; y < rows; ++y) {
+        float* mx = map_x.ptr<float>(y);
+        float* my = map_y.ptr<float>(y);
+        uchar* cover = coverage.ptr<uchar>(y);
+        // Maps from dst pixel centres to source pixel centres, with corners as pixel edges.
+        const double py = box.y + top + y + 0.5;
+        for (int x = 0; x < box.width; ++x) {
+          const double px = box.x + x + 0.5;
+          const double w = inverse(2, 0) * px + inverse(2, 1) * py + inverse(2, 2);
+          if (w <= 1e-12) {  // behind the horizon
+            mx[x] = -10;
+            my[x] = -10;
+            cover[x] = 0;
+            continue;
+          }
+          const double u = (inverse(0, 0) * px + inverse(0, 1) * py + inverse(0, 2)) / w;
+          const double v = (inverse(1, 0) * px + inverse(1, 1) * py + inverse(1, 2)) / w;
+          mx[x] = static_cast<float>(std::clamp(u * shrink - 0.5, -10.0, 1e7));
+          my[x] = static_cast<float>(std::clamp(v * shrink - 0.5, -10.0, 1e7));
+          cover[x] =
+              cv::saturate_cast<uchar>(255 * coverage_at(mx[x], my[x], source.cols, source.rows));
+          if (cover[x] != 0) {
+            first = std::min(first, x);
+            last = std::max(last, x);
+          }
         }
-        const double u = (inverse(0, 0) * px + inverse(0, 1) * py + inverse(0, 2)) / w;
-        const double v = (inverse(1, 0) * px + inverse(1, 1) * py + inverse(1, 2)) / w;
-        mx[x] = static_cast<float>(std::clamp(u * shrink - 0.5, -10.0, 1e7));
-        my[x] = static_cast<float>(std::clamp(v * shrink - 0.5, -10.0, 1e7));
       }
+      if (last < first) {
+        continue;
+      }
+      const cv::Rect span(first, 0, last - first + 1, rows);
+      cv::remap(source, drawn, map_x(span), map_y(span), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+      cv::Mat area = dst(cv::Rect(box.x + first, box.y + top, span.width, rows));
+      mix_into(area, drawn, coverage(span));
     }
   });
-  cv::Mat drawn, coverage;
-  cv::remap(source, drawn, map_x, map_y, cv::INTER_LINEAR, cv::BORDER_REPLICATE);
-  // Coverage: 1 inside the source, ramping to 0 over the pixel at its edge.
-  const cv::Mat ones(source.size(), CV_8UC1, cv::Scalar(255));
-  cv::remap(ones, coverage, map_x, map_y, cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(0));
-  cv::Mat area = dst(box);
-  mix(area, drawn, coverage).copyTo(area);
 }
 
 cv::Rect visible_box(const cv::Mat& img, int margin) {

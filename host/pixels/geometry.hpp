@@ -14,6 +14,11 @@ using Corners = std::array<cv::Point2d, 4>;
 // work only over the quad's bounding box within `dst`.
 void warp_onto(const cv::Mat& src, cv::Mat& dst, const Corners& from, const Corners& to);
 
+// `src` shrunk by `factor` both ways, each output pixel the average over its
+// area, at the size that `scaled` gives. Separable, the rows of a cell summed first along whole
+// rows: it matches OpenCV's area resize to rounding at a fraction of its cost.
+cv::Mat area_shrunk(const cv::Mat& src, double factor);
+
 // The box of the pixels whose alpha (or, without alpha, whose value) is above 0, widened by
 // `margin` within the picture; the whole picture when none is.
 cv::Rect visible_box(const cv::Mat& img, int margin);
