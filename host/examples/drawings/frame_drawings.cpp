@@ -70,22 +70,36 @@ cv::Mat canvas_texture(const DrawContext&) {
   return out;
 }
 
-// A head and shoulders, white on black, for the photo's size.
+// A head and shoulders, white on black, for the photo's size: an oval head on a neck that
+// widens into sloping shoulders, the bust cut by the lower edge.
 cv::Mat silhouette(const DrawContext& context) {
   const cv::Size size = context.photo;
   cv::Mat mask(size, CV_8UC1, cv::Scalar(0));
   const double s = std::min(size.width, size.height);
-  const cv::Point head(size.width / 2, static_cast<int>(size.height * 0.40));
-  cv::ellipse(mask, head, cv::Size(static_cast<int>(s * 0.20), static_cast<int>(s * 0.27)), 0, 0,
-              360, cv::Scalar(255), -1, cv::LINE_AA);
-  cv::ellipse(mask, cv::Point(size.width / 2, static_cast<int>(size.height * 1.02)),
-              cv::Size(static_cast<int>(s * 0.46), static_cast<int>(s * 0.36)), 0, 0, 360,
-              cv::Scalar(255), -1, cv::LINE_AA);
-  cv::rectangle(mask,
-                cv::Rect(head.x - static_cast<int>(s * 0.08), head.y, static_cast<int>(s * 0.16),
-                         static_cast<int>(s * 0.4)),
-                cv::Scalar(255), -1);
-  cv::GaussianBlur(mask, mask, cv::Size(), 1.5);
+  const double mid = size.width / 2.0;
+  const double head_y = size.height * 0.36;
+  const cv::Size head(static_cast<int>(s * 0.17), static_cast<int>(s * 0.22));
+  // The shoulders' top: a little below the chin, so that the neck stays short.
+  const double shoulder_y = head_y + head.height + s * 0.12;
+  const auto at = [](double x, double y) {
+    return cv::Point(static_cast<int>(x), static_cast<int>(y));
+  };
+  const std::vector<cv::Point> bust{at(mid - s * 0.08, head_y + head.height * 0.6),
+                                    at(mid + s * 0.08, head_y + head.height * 0.6),
+                                    at(mid + s * 0.10, shoulder_y - s * 0.04),
+                                    at(mid + s * 0.34, shoulder_y + s * 0.03),
+                                    at(mid + s * 0.44, shoulder_y + s * 0.14),
+                                    at(mid + s * 0.48, size.height),
+                                    at(mid - s * 0.48, size.height),
+                                    at(mid - s * 0.44, shoulder_y + s * 0.14),
+                                    at(mid - s * 0.34, shoulder_y + s * 0.03),
+                                    at(mid - s * 0.10, shoulder_y - s * 0.04)};
+  cv::fillPoly(mask, std::vector<std::vector<cv::Point>>{bust}, cv::Scalar(255), cv::LINE_AA);
+  cv::ellipse(mask, at(mid, head_y), head, 0, 0, 360, cv::Scalar(255), -1, cv::LINE_AA);
+  // Rounded where the outline turns, as a body is.
+  cv::GaussianBlur(mask, mask, cv::Size(), std::max(1.5, s / 120));
+  cv::threshold(mask, mask, 127, 255, cv::THRESH_BINARY);
+  cv::GaussianBlur(mask, mask, cv::Size(), 1.0);
   return mask;
 }
 
