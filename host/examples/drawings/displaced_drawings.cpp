@@ -59,21 +59,39 @@ cv::Mat balloon(const DrawContext& context) {
   return scene;
 }
 
+// Shattered glass: the whole pane in shards of light and mid grey between the turns of a
+// spiral crack and the cracks that run out from its centre, each corner shaken a little so
+// that no two shards match; the photo bent through it stays lit between the dark cracks.
 cv::Mat shatter(const DrawContext& context) {
   const cv::Size size = canvas_of(kShatterSpiral, context);
-  cv::Mat scene(size, CV_8UC3, cv::Scalar(40, 30, 30));
-  const cv::Point centre(size.width / 2, size.height / 2);
+  cv::Mat scene(size, CV_8UC3, cv::Scalar(175, 170, 165));
+  const cv::Point2d centre(size.width / 2.0, size.height / 2.0);
   const double reach = std::hypot(size.width, size.height) / 2;
-  for (int i = 0; i < 90; ++i) {
-    const double a = i * 0.42;
-    const double r0 = reach * i / 90.0;
-    const double r1 = r0 + reach / 9;
-    const auto at = [&](double angle, double radius) {
-      return centre + cv::Point(static_cast<int>(radius * std::cos(angle)),
-                                static_cast<int>(radius * std::sin(angle)));
-    };
-    const double v = 90 + 150 * ((i * 37) % 11) / 10.0;
-    kit::polygon(scene, {at(a, r0), at(a + 0.5, r1), at(a - 0.2, r1)}, cv::Scalar(v, v, v * 0.9));
+  constexpr int kSpokes = 19;
+  constexpr int kTurns = 8;
+  // The corner where the spiral's turn `ring` crosses crack `spoke`.
+  const auto corner = [&](int ring, int spoke) {
+    const double a = 2 * CV_PI * (spoke + 0.3 * std::sin(spoke * 2.7)) / kSpokes;
+    const double turn = ring + a / (2 * CV_PI);
+    const double shake = 1 + 0.09 * std::sin(ring * 5.1 + spoke * 2.3) * (ring > 0);
+    const double r = reach * 1.15 * std::pow(turn / kTurns, 1.25) * shake;
+    return cv::Point(static_cast<int>(centre.x + r * std::cos(a)),
+                     static_cast<int>(centre.y + r * std::sin(a)));
+  };
+  const int crack = std::max(1, size.height / 350);
+  const cv::Scalar dark(45, 40, 40);
+  for (int ring = 0; ring < kTurns; ++ring) {
+    for (int spoke = 0; spoke < kSpokes; ++spoke) {
+      // The last crack of a turn meets the first of the next one.
+      const int next_ring = spoke + 1 == kSpokes ? ring + 1 : ring;
+      const int next_spoke = (spoke + 1) % kSpokes;
+      const std::vector<cv::Point> shard{corner(ring, spoke), corner(next_ring, next_spoke),
+                                         corner(next_ring + 1, next_spoke),
+                                         corner(ring + 1, spoke)};
+      const double v = 120 + 130 * ((ring * 7 + spoke * 5) % 13) / 12.0;
+      kit::polygon(scene, shard, cv::Scalar(v, v, v * 0.95));
+      cv::polylines(scene, shard, true, dark, crack, cv::LINE_AA);
+    }
   }
   return scene;
 }
