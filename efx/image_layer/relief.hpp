@@ -12,8 +12,9 @@ class ReliefOps {
   // The picture's luminance as a height field, lit from (`xl`, `yl`, `zl`): x and y as fractions
   // of the picture (0.5, 0.5 is its centre), z above it in picture widths.
   // `ambient` 0..2 light everywhere; `specular_lightness` 0..1 and `specular_size` 0..1 the
-  // highlight's strength and spread; `light_smoothness` 0..5 smooths the height field, in
-  // pixels times 2; `darkness` 0..1 the depth of the shadows.
+  // highlight's strength and spread; `light_smoothness` 0..5 smooths the height field, a
+  // Gaussian of twice that many pixels on a picture 512 pixels on its longer side (scaled with
+  // the picture, as the heights are); `darkness` 0..1 the depth of the shadows.
   virtual void light_relief(Handle src, Handle dst, double ambient, double specular_lightness,
                             double specular_size, double light_smoothness, double darkness,
                             double xl, double yl, double zl) = 0;

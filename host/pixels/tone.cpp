@@ -131,13 +131,16 @@ cv::Mat pencil(const cv::Mat& src, double size, double amplitude) {
 cv::Mat lit_relief(const cv::Mat& src, const Light& light) {
   cv::Mat height;
   as_kind(src, 1, CV_32F).convertTo(height, CV_32F, 1.0 / unit_of(src));
-  height = gaussian(height, std::max(0.0, light.smoothness * 2));
+  // Heights and their smoothing follow the picture's size, so that the same scene gives the
+  // same relief at any resolution: the numbers are those of a picture 512 pixels on its longer
+  // side, where the full tone range rises 32 pixels.
+  const float side = static_cast<float>(std::max(src.cols, src.rows));
+  const float per_reference = side / 512.0f;
+  height = gaussian(height, std::max(0.0, light.smoothness * 2 * per_reference));
   cv::Mat gx, gy;
   cv::Sobel(height, gx, CV_32F, 1, 0, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
   cv::Sobel(height, gy, CV_32F, 0, 1, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
-  // Heights span a few dozen pixels for the full tone range, so that relief shows.
-  const float relief = 40.0f;
-  const float side = static_cast<float>(std::max(src.cols, src.rows));
+  const float relief = 32.0f * per_reference;
   const cv::Point3f lamp(static_cast<float>(light.at.x * src.cols),
                          static_cast<float>(light.at.y * src.rows),
                          static_cast<float>(light.at.z) * side);

@@ -79,6 +79,41 @@ TEST(Print, AtkinsonDitherKeepsTheToneInTwoLevels) {
   EXPECT_NEAR(mean_of(out), 56, 12);
 }
 
+TEST(Relief, LooksAlikeAtAnySize) {
+  // A soft grey dome, and the same dome enlarged four times: lit alike, the large relief shrunk
+  // back matches the small one. Heights or smoothing fixed in pixels flatten the large one.
+  cv::Mat dome(32, 32, CV_8UC3, cv::Scalar::all(60));
+  cv::circle(dome, {16, 16}, 9, cv::Scalar::all(200), cv::FILLED);
+  cv::GaussianBlur(dome, dome, {}, 0.7);
+  cv::Mat large;
+  cv::resize(dome, large, {128, 128}, 0, 0, cv::INTER_CUBIC);
+  const struct {
+    const char* look;
+    double ambient, specular, size, smoothness, darkness, xl, yl, zl;
+  } cases[] = {
+      {"lamp high over the middle", 0.7, 0.1, 0.1, 0.3, 0.6, 0.5, 0.5, 3},
+      {"lamp in a corner", 0.35, 0.35, 0.4, 0.8, 0.4, 0.1, 0.1, 0.6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.look);
+    OnHost host;
+    const Handle small_relief = host.put(dome);
+    const Handle large_relief = host.put(large);
+    for (const Handle h : {small_relief, large_relief}) {
+      host.layer.light_relief(h, h, c.ambient, c.specular, c.size, c.smoothness, c.darkness, c.xl,
+                              c.yl, c.zl);
+    }
+    cv::Mat shrunk;
+    cv::resize(host.at(large_relief), shrunk, dome.size(), 0, 0, cv::INTER_AREA);
+    const cv::Mat& small = host.at(small_relief);
+    // The flank facing away from the lamp (at the centre or the top left) lies in shadow.
+    double darkest = 0, lightest = 0;
+    cv::minMaxLoc(small.reshape(1), &darkest, &lightest);
+    EXPECT_GT(lightest - darkest, 100);
+    EXPECT_LT(cv::norm(small, shrunk, cv::NORM_L1) / small.total() / 3, 6);
+  }
+}
+
 TEST(Print, ContourLinesOnARamp) {
   OnHost host;
   cv::Mat ramp(20, 100, CV_8UC3);
