@@ -11,15 +11,28 @@
 namespace host::pixels {
 
 cv::Mat edge_strength(const cv::Mat& src, double blur, double scale) {
-  cv::Mat grey;
-  as_kind(src, 1, CV_32F).convertTo(grey, CV_32F, 255.0 / unit_of(src));
-  grey = gaussian(grey, blur);
-  cv::Mat gx, gy, magnitude;
-  cv::Sobel(grey, gx, CV_32F, 1, 0, 3, 1, 0, cv::BORDER_REFLECT);
-  cv::Sobel(grey, gy, CV_32F, 0, 1, 3, 1, 0, cv::BORDER_REFLECT);
-  cv::magnitude(gx, gy, magnitude);
-  cv::Mat out;
-  magnitude.convertTo(out, CV_8U, scale);
+  cv::Mat grey = as_kind(src, 1, CV_32F);
+  if (const double unit = unit_of(src); unit != 255) {
+    grey.convertTo(grey, CV_32F, 255.0 / unit);
+  }
+  if (blur > 0) {
+    grey = gaussian(grey, blur);
+  }
+  // Band by band: the two gradients and their length stay the size of a band, not of the
+  // picture. A band reads its neighbours' rows, so the result is that of one piece.
+  cv::Mat out(grey.size(), CV_8U);
+  const int bands = std::max(1, grey.rows / 32);
+  cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
+    for (int band = range.start; band < range.end; ++band) {
+      const cv::Range rows(grey.rows * band / bands, grey.rows * (band + 1) / bands);
+      cv::Mat gx, gy, magnitude;
+      cv::Sobel(grey.rowRange(rows), gx, CV_32F, 1, 0, 3, 1, 0, cv::BORDER_REFLECT);
+      cv::Sobel(grey.rowRange(rows), gy, CV_32F, 0, 1, 3, 1, 0, cv::BORDER_REFLECT);
+      cv::magnitude(gx, gy, magnitude);
+      cv::Mat part = out.rowRange(rows);
+      magnitude.convertTo(part, CV_8U, scale);
+    }
+  });
   return out;
 }
 
