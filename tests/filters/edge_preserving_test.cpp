@@ -42,6 +42,51 @@ TEST(EdgePreserving, WashSmoothsGrainAndKeepsTheStep) {
   EXPECT_GT(out.at<cv::Vec3b>(10, 21)[0], 175) << "the step stays sharp";
 }
 
+// The wash of a photo is the same picture in every kind: float on 0..1 as 8-bit, grey as a
+// colour picture of equal channels, and an alpha passes through untouched.
+TEST(EdgePreserving, WashAgreesAcrossKinds) {
+  OnHost host;
+  const cv::Mat photo = efx_test::photo({37, 23});
+  const auto washed = [&](const cv::Mat& m) {
+    const Handle h = host.put(m);
+    host.layer.wash(h, h, 8, 0.2);
+    return host.at(h).clone();
+  };
+  const cv::Mat colour = washed(photo);
+  EXPECT_GT(efx_test::max_difference(colour, photo), 10) << "the wash smooths";
+
+  cv::Mat unit;
+  photo.convertTo(unit, CV_32FC3, 1 / 255.0);
+  cv::Mat from_float;
+  washed(unit).convertTo(from_float, CV_8UC3, 255);
+  EXPECT_LE(efx_test::max_difference(from_float, colour), 1);
+
+  cv::Mat grey;
+  cv::extractChannel(photo, grey, 1);
+  cv::Mat grey_as_colour;
+  cv::merge(std::vector<cv::Mat>(3, grey), grey_as_colour);
+  // Three equal channels change three times as much as one between neighbours.
+  const Handle g = host.put(grey);
+  host.layer.wash(g, g, 8, 0.2 / 3);
+  cv::Mat washed_grey;
+  cv::extractChannel(washed(grey_as_colour), washed_grey, 0);
+  EXPECT_LE(efx_test::max_difference(host.at(g), washed_grey), 1);
+
+  cv::Mat with_alpha;
+  cv::cvtColor(photo, with_alpha, cv::COLOR_BGR2BGRA);
+  cv::Mat alpha(photo.size(), CV_8U);
+  cv::randu(alpha, 0, 256);
+  cv::insertChannel(alpha, with_alpha, 3);
+  const cv::Mat out = washed(with_alpha);
+  ASSERT_EQ(out.type(), CV_8UC4);
+  cv::Mat out_colour;
+  cv::Mat out_alpha;
+  cv::cvtColor(out, out_colour, cv::COLOR_BGRA2BGR);
+  cv::extractChannel(out, out_alpha, 3);
+  EXPECT_EQ(efx_test::max_difference(out_colour, colour), 0);
+  EXPECT_EQ(efx_test::max_difference(out_alpha, alpha), 0);
+}
+
 TEST(EdgePreserving, DetailsLiftTextureAndLeaveFlatAreas) {
   OnHost host;
   cv::Mat flat(20, 30, CV_8UC3, cv::Scalar::all(128));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <opencv2/core/hal/intrin.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/ximgproc/edge_filter.hpp>
 #include <vector>
@@ -99,14 +100,235 @@ cv::Mat row_steps(const cv::Mat& bgr, double sigma_s, double sigma_r) {
   return steps;
 }
 
+// The domain transform's recursive filter of `picture` (8-bit or float, 1 or 3 channels), its
+// own guide: `passes` rounds of a causal and an anticausal first-order filter along the rows,
+// then the same along the columns. The feedback between neighbours is a^d, with d = 1 +
+// sigma_s / sigma_r times the L1 colour change between them (sigma_r in the picture's units),
+// and a = exp(-sqrt(2) / sigma_k), where sigma_k halves from round to round so that the rounds
+// add up to sigma_s. Halving sigma_k squares a^d, so the feedback is worked out once and squared
+// after each round. Rows and column strips are independent, so any split of the work gives the
+// same bytes. The first rows' pass runs while the feedback of its row is fresh, and the last
+// columns' pass writes the result, which saves two sweeps over the float copy.
+class RecursiveFilter {
+ public:
+  RecursiveFilter(const cv::Mat& picture, double sigma_s, double sigma_r, int passes)
+      : picture_(picture), passes_(std::max(passes, 1)) {
+    const double sigma_first = sigma_s * std::sqrt(3.0) * std::pow(2.0, passes_ - 1) /
+                               std::sqrt(std::pow(4.0, passes_) - 1);
+    log_a_ = -std::sqrt(2.0) / sigma_first;
+    ratio_ = sigma_s / sigma_r;
+  }
+
+  cv::Mat run() {
+    CV_Assert(picture_.depth() == CV_8U || picture_.depth() == CV_32F);
+    if (picture_.channels() == 1) {
+      return run_with<1>();
+    }
+    CV_Assert(picture_.channels() == 3);
+    return run_with<3>();
+  }
+
+ private:
+  // Columns per strip of the columns' passes: a strip's rows are long enough to stream from
+  // memory, and there are enough strips to keep every core busy.
+  static constexpr int kStrip = 64;
+
+  template <int CN>
+  cv::Mat run_with() {
+    const int w = picture_.cols;
+    work_.create(picture_.size(), CV_MAKETYPE(CV_32F, CN));
+    across_.create(picture_.size(), CV_32F);
+    down_.create(picture_.size(), CV_32F);
+    out_.create(picture_.size(), picture_.type());
+    if (picture_.depth() == CV_8U) {
+      table_.resize(255 * CN + 1);
+      for (std::size_t n = 0; n < table_.size(); ++n) {
+        table_[n] = static_cast<float>(std::exp(log_a_ * (1 + ratio_ * static_cast<double>(n))));
+      }
+    }
+    cv::parallel_for_(cv::Range(0, picture_.rows), [&](const cv::Range& rows) {
+      for (int y = rows.start; y < rows.end; ++y) {
+        if (picture_.depth() == CV_8U) {
+          feedback_8bit<CN>(y);
+        } else {
+          feedback_float<CN>(y);
+        }
+        along_row<CN>(work_.ptr<float>(y), across_.ptr<float>(y), w, passes_ > 1);
+      }
+    });
+    for (int pass = 0; pass < passes_; ++pass) {
+      if (pass > 0) {
+        cv::parallel_for_(cv::Range(0, picture_.rows), [&](const cv::Range& rows) {
+          for (int y = rows.start; y < rows.end; ++y) {
+            along_row<CN>(work_.ptr<float>(y), across_.ptr<float>(y), w, pass + 1 < passes_);
+          }
+        });
+      }
+      const bool last = pass + 1 == passes_;
+      cv::parallel_for_(cv::Range(0, (w + kStrip - 1) / kStrip), [&](const cv::Range& strips) {
+        for (int s = strips.start; s < strips.end; ++s) {
+          along_columns<CN>(s * kStrip, std::min(w, (s + 1) * kStrip), last);
+        }
+      });
+    }
+    return out_;
+  }
+
+  // A row of the float copy, and the feedback to the left and upper neighbours from the integer
+  // colour changes of an 8-bit picture, looked up.
+  template <int CN>
+  void feedback_8bit(int y) {
+    const uchar* p = picture_.ptr<uchar>(y);
+    const uchar* up = picture_.ptr<uchar>(std::max(y - 1, 0));
+    float* j = work_.ptr<float>(y);
+    float* left = across_.ptr<float>(y);
+    float* above = down_.ptr<float>(y);
+    for (int i = 0; i < picture_.cols * CN; ++i) {
+      j[i] = p[i];
+    }
+    for (int x = 0; x < picture_.cols; ++x) {
+      int ny = 0;
+      int nx = 0;
+      for (int c = 0; c < CN; ++c) {
+        ny += std::abs(p[x * CN + c] - up[x * CN + c]);
+        nx += x > 0 ? std::abs(p[x * CN + c] - p[(x - 1) * CN + c]) : 0;
+      }
+      above[x] = y > 0 ? table_[static_cast<std::size_t>(ny)] : 0;
+      left[x] = x > 0 ? table_[static_cast<std::size_t>(nx)] : 0;
+    }
+  }
+
+  // The same for a float picture, with the feedback worked out pixel by pixel.
+  template <int CN>
+  void feedback_float(int y) {
+    const auto k = static_cast<float>(ratio_);
+    const auto log_a = static_cast<float>(log_a_);
+    const float* p = picture_.ptr<float>(y);
+    const float* up = picture_.ptr<float>(std::max(y - 1, 0));
+    float* left = across_.ptr<float>(y);
+    float* above = down_.ptr<float>(y);
+    std::copy(p, p + picture_.cols * CN, work_.ptr<float>(y));
+    for (int x = 0; x < picture_.cols; ++x) {
+      float dy = 0;
+      float dx = 0;
+      for (int c = 0; c < CN; ++c) {
+        dy += std::abs(p[x * CN + c] - up[x * CN + c]);
+        dx += x > 0 ? std::abs(p[x * CN + c] - p[(x - 1) * CN + c]) : 0;
+      }
+      above[x] = y > 0 ? std::exp(log_a * (1 + k * dy)) : 0;
+      left[x] = x > 0 ? std::exp(log_a * (1 + k * dx)) : 0;
+    }
+  }
+
+  // One row, left to right and back; `a[x]` is the feedback between x - 1 and x.
+  template <int CN>
+  static void along_row(float* j, float* a, int w, bool square) {
+    for (int x = 1; x < w; ++x) {
+      for (int c = 0; c < CN; ++c) {
+        j[x * CN + c] += a[x] * (j[(x - 1) * CN + c] - j[x * CN + c]);
+      }
+    }
+    for (int x = w - 2; x >= 0; --x) {
+      for (int c = 0; c < CN; ++c) {
+        j[x * CN + c] += a[x + 1] * (j[(x + 1) * CN + c] - j[x * CN + c]);
+      }
+    }
+    if (square) {
+      for (int x = 0; x < w; ++x) {
+        a[x] *= a[x];
+      }
+    }
+  }
+
+  // Columns x0..x1 top to bottom and back, a row of the strip at a time. On the `last` pass each
+  // row goes to the result as soon as it is final; before it, the feedback is squared for the
+  // next pass.
+  template <int CN>
+  void along_columns(int x0, int x1, bool last) {
+    const int h = work_.rows;
+    for (int y = 1; y < h; ++y) {
+      const float* prev = work_.ptr<float>(y - 1);
+      float* j = work_.ptr<float>(y);
+      const float* a = down_.ptr<float>(y);
+      pull<CN>(j, prev, a, x0, x1);
+    }
+    if (last) {
+      store<CN>(h - 1, x0, x1);
+    }
+    for (int y = h - 2; y >= 0; --y) {
+      const float* next = work_.ptr<float>(y + 1);
+      float* j = work_.ptr<float>(y);
+      float* a = down_.ptr<float>(y + 1);
+      pull<CN>(j, next, a, x0, x1);
+      if (last) {
+        store<CN>(y, x0, x1);
+      } else {
+        for (int x = x0; x < x1; ++x) {
+          a[x] *= a[x];
+        }
+      }
+    }
+  }
+
+  // j += a * (from - j) at columns x0..x1 of a row, four columns at a time.
+  template <int CN>
+  static void pull(float* j, const float* from, const float* a, int x0, int x1) {
+    int x = x0;
+#if CV_SIMD128
+    for (; x + 4 <= x1; x += 4) {
+      const cv::v_float32x4 k = cv::v_load(a + x);
+      if constexpr (CN == 1) {
+        const cv::v_float32x4 v = cv::v_load(j + x);
+        cv::v_store(j + x, cv::v_muladd(k, cv::v_load(from + x) - v, v));
+      } else {
+        cv::v_float32x4 b, g, r, fb, fg, fr;
+        cv::v_load_deinterleave(j + x * CN, b, g, r);
+        cv::v_load_deinterleave(from + x * CN, fb, fg, fr);
+        cv::v_store_interleave(j + x * CN, cv::v_muladd(k, fb - b, b), cv::v_muladd(k, fg - g, g),
+                               cv::v_muladd(k, fr - r, r));
+      }
+    }
+#endif
+    for (; x < x1; ++x) {
+      for (int c = 0; c < CN; ++c) {
+        j[x * CN + c] += a[x] * (from[x * CN + c] - j[x * CN + c]);
+      }
+    }
+  }
+
+  // Columns x0..x1 of row y into the result, rounded to the nearest level for 8 bits.
+  template <int CN>
+  void store(int y, int x0, int x1) {
+    const float* j = work_.ptr<float>(y);
+    if (out_.depth() == CV_8U) {
+      uchar* o = out_.ptr<uchar>(y);
+      for (int i = x0 * CN; i < x1 * CN; ++i) {
+        o[i] = cv::saturate_cast<uchar>(j[i]);
+      }
+    } else {
+      std::copy(j + x0 * CN, j + x1 * CN, out_.ptr<float>(y) + x0 * CN);
+    }
+  }
+
+  const cv::Mat& picture_;
+  int passes_;
+  double log_a_ = 0;
+  double ratio_ = 0;
+  std::vector<float> table_;
+  cv::Mat work_;
+  cv::Mat across_;
+  cv::Mat down_;
+  cv::Mat out_;
+};
+
 }  // namespace
 
 cv::Mat wash(const cv::Mat& src, double sigma_s, double sigma_r) {
   const int depth = src.depth() == CV_8U ? CV_8U : CV_32F;
   cv::Mat picture = as_kind(src, src.channels() == 1 ? 1 : 3, depth);
-  cv::Mat out;
-  cv::ximgproc::dtFilter(picture, picture, out, spatial(sigma_s),
-                         range(sigma_r) * unit_of_depth(depth), cv::ximgproc::DTF_RF, kPasses);
+  cv::Mat out =
+      RecursiveFilter(picture, spatial(sigma_s), range(sigma_r) * unit_of_depth(depth), kPasses)
+          .run();
   if (src.channels() == 4) {
     out = as_kind(out, 4, depth);
     cv::Mat alpha;
