@@ -128,7 +128,7 @@ cv::Mat label(const DrawContext& context) {
   cv::Size size;
   const cv::Rect patch = patch_of(context, size);
   cv::Mat scene = kit::cloth(size, cv::Scalar(140, 90, 50), std::max(3, size.width / 200));
-  cv::Mat leather = kit::grained(size, cv::Scalar(70, 120, 170), 10, 1, 61);
+  cv::Mat leather = kit::grained(size, cv::Scalar(105, 155, 200), 10, 1, 61);
   cv::Mat inside(size, CV_8UC1, cv::Scalar(0));
   kit::panel(inside, patch, patch.width / 14.0, cv::Scalar(255));
   leather.copyTo(scene, inside);
