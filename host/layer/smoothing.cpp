@@ -13,7 +13,12 @@ namespace host {
 using efx::Handle;
 
 void CvSmoothing::blur(Handle src, Handle dst, double sigma) {
-  put(dst, pixels::gaussian(read(src), std::min(finite(sigma, "a blur size"), 2000.0)));
+  const double size = std::min(finite(sigma, "a blur size"), 2000.0);
+  if (src == dst) {
+    pixels::gaussian_in_place(write(dst), size);
+    return;
+  }
+  put(dst, pixels::gaussian(read(src), size));
 }
 
 void CvSmoothing::blend_edges(Handle a, Handle b, Handle dst, double smoothness) {

@@ -1,6 +1,7 @@
 #include "host/pixels/smoothing/blur.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 
@@ -14,8 +15,7 @@ namespace {
 // the whole picture, so the filter reads its true neighbours across band edges and mirrors only
 // at the picture's edges: the output is the same as in one piece.
 template <class Filter>
-cv::Mat in_bands(const cv::Mat& src, const Filter& filter) {
-  cv::Mat out(src.size(), src.type());
+void in_bands(const cv::Mat& src, cv::Mat& out, const Filter& filter) {
   const int bands = std::clamp(src.rows / 64, 1, 4 * std::max(1, cv::getNumThreads()));
   cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
     for (int band = range.start; band < range.end; ++band) {
@@ -24,7 +24,39 @@ cv::Mat in_bands(const cv::Mat& src, const Filter& filter) {
       filter(src.rowRange(rows), part);
     }
   });
+}
+
+template <class Filter>
+cv::Mat in_bands(const cv::Mat& src, const Filter& filter) {
+  cv::Mat out(src.size(), src.type());
+  in_bands(src, out, filter);
   return out;
+}
+
+// The widths of three boxes whose variances add up to sigma^2 (Kovesi's sizes: wl and wl + 2).
+std::array<int, 3> box_widths(double sigma) {
+  const double ideal = std::sqrt(12 * sigma * sigma / 3 + 1);
+  int wl = static_cast<int>(std::floor(ideal));
+  if (wl % 2 == 0) {
+    --wl;
+  }
+  const int wu = wl + 2;
+  const double m_ideal = (12 * sigma * sigma - 3.0 * wl * wl - 12.0 * wl - 9) / (-4.0 * wl - 4);
+  const long m = std::lround(m_ideal);
+  return {m > 0 ? wl : wu, m > 1 ? wl : wu, m > 2 ? wl : wu};
+}
+
+// One box pass of width `w` from `src` into `out`, which must not be `src`.
+void box_pass(const cv::Mat& src, cv::Mat& out, int w) {
+  in_bands(src, out, [&](const cv::Mat& in, cv::Mat& part) {
+    cv::blur(in, part, cv::Size(w, w), cv::Point(-1, -1), cv::BORDER_REFLECT);
+  });
+}
+
+// Sigmas from 3 up, and wider ones on small pictures, are three box passes; smaller ones are
+// exact and wider ones are done on a shrunk picture.
+bool by_boxes(double sigma, const cv::Mat& m) {
+  return sigma >= 3 && !(sigma > 8 && std::min(m.cols, m.rows) > 64);
 }
 
 }  // namespace
@@ -48,7 +80,7 @@ cv::Mat gaussian(const cv::Mat& src, double sigma) {
       cv::GaussianBlur(in, out, cv::Size(), sigma, sigma, cv::BORDER_REFLECT);
     });
   }
-  if (sigma > 8 && std::min(src.cols, src.rows) > 64) {
+  if (!by_boxes(sigma, src)) {
     // A wide blur loses nothing when done on a picture shrunk to a few pixels per sigma.
     const double shrink = 4.0 / sigma;
     cv::Mat small = scaled(src, shrink, cv::INTER_AREA);
@@ -58,15 +90,7 @@ cv::Mat gaussian(const cv::Mat& src, double sigma) {
     cv::resize(small, out, src.size(), 0, 0, cv::INTER_LINEAR);
     return out;
   }
-  // Three boxes whose variances add up to sigma^2 (Kovesi's sizes: widths wl and wl + 2).
-  const double ideal = std::sqrt(12 * sigma * sigma / 3 + 1);
-  int wl = static_cast<int>(std::floor(ideal));
-  if (wl % 2 == 0) {
-    --wl;
-  }
-  const int wu = wl + 2;
-  const double m_ideal = (12 * sigma * sigma - 3.0 * wl * wl - 12.0 * wl - 9) / (-4.0 * wl - 4);
-  const long m = std::lround(m_ideal);
+  const std::array<int, 3> widths = box_widths(sigma);
   // Eight-bit pictures go through 16 bits so that rounding does not add up over the passes.
   cv::Mat work;
   if (src.depth() == CV_8U) {
@@ -74,11 +98,10 @@ cv::Mat gaussian(const cv::Mat& src, double sigma) {
   } else {
     work = src;
   }
-  for (int pass = 0; pass < 3; ++pass) {
-    const int w = pass < m ? wl : wu;
-    work = in_bands(work, [&](const cv::Mat& in, cv::Mat& out) {
-      cv::blur(in, out, cv::Size(w, w), cv::Point(-1, -1), cv::BORDER_REFLECT);
-    });
+  for (const int w : widths) {
+    cv::Mat out(work.size(), work.type());
+    box_pass(work, out, w);
+    work = out;
   }
   if (src.depth() == CV_8U) {
     cv::Mat out;
@@ -86,6 +109,21 @@ cv::Mat gaussian(const cv::Mat& src, double sigma) {
     return out;
   }
   return work;
+}
+
+void gaussian_in_place(cv::Mat& img, double sigma) {
+  sigma = std::min(sigma, 1e4);
+  if (img.depth() != CV_32F || !(sigma > 0) || !by_boxes(sigma, img)) {
+    img = gaussian(img, sigma);
+    return;
+  }
+  // The passes take turns between the picture and one spare: two pictures' worth, not three.
+  const std::array<int, 3> widths = box_widths(sigma);
+  cv::Mat spare(img.size(), img.type());
+  box_pass(img, spare, widths[0]);
+  box_pass(spare, img, widths[1]);
+  box_pass(img, spare, widths[2]);
+  img = spare;
 }
 
 }  // namespace host::pixels

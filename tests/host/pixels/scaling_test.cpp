@@ -1,5 +1,6 @@
 // Shrinking by a factor and blurring by a sigma at their extremes: a thin picture shrunk hard
-// still has a pixel each way, and a blur far wider than the picture flattens it.
+// still has a pixel each way, and a blur far wider than the picture flattens it. A blur in
+// place gives the values of one into a new picture.
 #include <gtest/gtest.h>
 
 #include <opencv2/imgproc.hpp>
@@ -63,6 +64,21 @@ TEST(Gaussian, AFarWiderBlurThanThePictureFlattensIt) {
         cv::minMaxLoc(out, &lo, &hi);
         EXPECT_LT(hi - lo, 32) << "levels between the darkest and the lightest pixel";
       }
+    }
+  }
+}
+
+TEST(Gaussian, InPlaceGivesTheSameValues) {
+  // Every way of blurring: none, exact, boxes (also a wide sigma on a small picture) and shrunk.
+  cv::Mat picture;
+  ramp({150, 130}).convertTo(picture, CV_32F);
+  for (const cv::Size size : {cv::Size(150, 130), cv::Size(40, 30)}) {
+    for (const double sigma : {0.0, 1.5, 3.0, 5.2, 12.0}) {
+      SCOPED_TRACE(testing::Message() << size << ", sigma " << sigma);
+      const cv::Mat source = picture(cv::Rect({0, 0}, size)).clone();
+      cv::Mat in_place = source.clone();
+      host::pixels::gaussian_in_place(in_place, sigma);
+      EXPECT_EQ(cv::norm(in_place, host::pixels::gaussian(source, sigma), cv::NORM_INF), 0);
     }
   }
 }
