@@ -212,28 +212,28 @@ cv::Mat mix(const cv::Mat& a, const cv::Mat& b, const cv::Mat& m) {
   cv::Mat out(a.size(), a.type());
   if (a.depth() == CV_8U && m.depth() == CV_8U) {
     cv::parallel_for_(cv::Range(0, a.rows), [&](const cv::Range& rows) {
+      // A mask of another channel count weighs a pixel by its first channel: that weight is
+      // spread to the pixel's channels first, so that every mask takes the same flat run.
+      std::vector<uchar> spread;
       for (int y = rows.start; y < rows.end; ++y) {
         const uchar* pa = a.ptr<uchar>(y);
         const uchar* pb = b.ptr<uchar>(y);
         const uchar* pm = m.ptr<uchar>(y);
         uchar* o = out.ptr<uchar>(y);
-        if (m.channels() == channels) {
-          // A weight for every value: one flat run that the compiler vectorises. The sum stays
-          // below 2^16, so 16-bit lanes hold it.
-          const int n = a.cols * channels;
-          for (int i = 0; i < n; ++i) {
-            const auto sum =
-                static_cast<std::uint16_t>(pa[i] * (255 - pm[i]) + pb[i] * pm[i] + 127);
-            o[i] = static_cast<uchar>(sum / 255);
+        if (m.channels() != channels) {
+          spread.resize(static_cast<std::size_t>(a.cols) * channels);
+          for (int x = 0; x < a.cols; ++x) {
+            std::fill_n(spread.data() + static_cast<std::ptrdiff_t>(x) * channels, channels,
+                        pm[x * m.channels()]);
           }
-          continue;
+          pm = spread.data();
         }
-        for (int x = 0; x < a.cols; ++x) {
-          for (int c = 0; c < channels; ++c) {
-            const int w = per_channel ? pm[x * channels + c] : pm[x * m.channels()];
-            const int i = x * channels + c;
-            o[i] = static_cast<uchar>((pa[i] * (255 - w) + pb[i] * w + 127) / 255);
-          }
+        // A weight for every value: one flat run that the compiler vectorises. The sum stays
+        // below 2^16, so 16-bit lanes hold it.
+        const int n = a.cols * channels;
+        for (int i = 0; i < n; ++i) {
+          const auto sum = static_cast<std::uint16_t>(pa[i] * (255 - pm[i]) + pb[i] * pm[i] + 127);
+          o[i] = static_cast<uchar>(sum / 255);
         }
       }
     });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <opencv2/imgproc.hpp>
 #include <vector>
 
@@ -110,20 +111,22 @@ void mix_into(cv::Mat& area, const cv::Mat& drawn, const cv::Mat& coverage) {
     mix(area, drawn, coverage).copyTo(area);
     return;
   }
+  // The weight spread to every channel, for one flat run that the compiler vectorises; at 255
+  // and 0 the sum gives `drawn` and `area` exactly.
   const int cn = area.channels();
+  const int n = area.cols * cn;
+  std::vector<uchar> spread(static_cast<std::size_t>(n));
   for (int y = 0; y < area.rows; ++y) {
     uchar* o = area.ptr<uchar>(y);
     const uchar* d = drawn.ptr<uchar>(y);
     const uchar* m = coverage.ptr<uchar>(y);
-    for (int x = 0; x < area.cols; ++x, o += cn, d += cn) {
-      const int w = m[x];
-      if (w == 255) {
-        std::copy(d, d + cn, o);
-      } else if (w != 0) {
-        for (int c = 0; c < cn; ++c) {
-          o[c] = static_cast<uchar>((o[c] * (255 - w) + d[c] * w + 127) / 255);
-        }
-      }
+    for (int x = 0; x < area.cols; ++x) {
+      std::fill_n(spread.data() + static_cast<std::ptrdiff_t>(x) * cn, cn, m[x]);
+    }
+    for (int i = 0; i < n; ++i) {
+      const int w = spread[i];
+      o[i] =
+          static_cast<uchar>(static_cast<std::uint16_t>(o[i] * (255 - w) + d[i] * w + 127) / 255);
     }
   }
 }
@@ -202,28 +205,36 @@ void warp_onto(const cv::Mat& src, cv::Mat& dst, const Corners& from, const Corn
         float* mx = map_x.ptr<float>(y);
         float* my = map_y.ptr<float>(y);
         uchar* cover = coverage.ptr<uchar>(y);
-        // Maps from dst pixel centres to source pixel centres, with corners as pixel edges.
+        // Maps from dst pixel centres to source pixel centres, with corners as pixel edges. The
+        // homogeneous coordinates step by a column of the inverse from one pixel to the next.
+        const double px = box.x + 0.5;
         const double py = box.y + top + y + 0.5;
+        double hu = inverse(0, 0) * px + inverse(0, 1) * py + inverse(0, 2);
+        double hv = inverse(1, 0) * px + inverse(1, 1) * py + inverse(1, 2);
+        double hw = inverse(2, 0) * px + inverse(2, 1) * py + inverse(2, 2);
         for (int x = 0; x < box.width; ++x) {
-          const double px = box.x + x + 0.5;
-          const double w = inverse(2, 0) * px + inverse(2, 1) * py + inverse(2, 2);
-          if (w <= 1e-12) {  // behind the horizon
-            mx[x] = -10;
-            my[x] = -10;
-            cover[x] = 0;
-            continue;
-          }
-          const double u = (inverse(0, 0) * px + inverse(0, 1) * py + inverse(0, 2)) / w;
-          const double v = (inverse(1, 0) * px + inverse(1, 1) * py + inverse(1, 2)) / w;
-          mx[x] = static_cast<float>(std::clamp(u * shrink - 0.5, -10.0, 1e7));
-          my[x] = static_cast<float>(std::clamp(v * shrink - 0.5, -10.0, 1e7));
-          cover[x] =
-              cv::saturate_cast<uchar>(255 * coverage_at(mx[x], my[x], source.cols, source.rows));
-          if (cover[x] != 0) {
-            first = std::min(first, x);
-            last = std::max(last, x);
-          }
+          // Behind the horizon, far outside the source.
+          const double r = hw > 1e-12 ? shrink / hw : 0;
+          mx[x] = static_cast<float>(hw > 1e-12 ? std::clamp(hu * r - 0.5, -10.0, 1e7) : -10.0);
+          my[x] = static_cast<float>(hw > 1e-12 ? std::clamp(hv * r - 0.5, -10.0, 1e7) : -10.0);
+          hu += inverse(0, 0);
+          hv += inverse(1, 0);
+          hw += inverse(2, 0);
         }
+        for (int x = 0; x < box.width; ++x) {
+          cover[x] =
+              static_cast<uchar>(255 * coverage_at(mx[x], my[x], source.cols, source.rows) + 0.5f);
+        }
+        int x = 0;
+        while (x < box.width && cover[x] == 0) {
+          ++x;
+        }
+        first = std::min(first, x);
+        x = box.width - 1;
+        while (x >= 0 && cover[x] == 0) {
+          --x;
+        }
+        last = std::max(last, x);
       }
       if (last < first) {
         continue;

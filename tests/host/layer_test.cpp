@@ -63,6 +63,29 @@ TEST_F(LayerTest, BlendModesFollowTheirFormulas) {
   }
 }
 
+TEST_F(LayerTest, BlendMaskWeighsByAMaskOfAnyChannelCount) {
+  // a = 40, b = 240 in every channel, mixed by weights 0, 64, 128, 255 along the row: each value
+  // is (a (255 - w) + b w + 127) / 255, whether the mask has one channel, three or four.
+  const int weights[] = {0, 64, 128, 255};
+  const int expected[] = {40, 90, 140, 240};
+  for (const int channels : {1, 3, 4}) {
+    SCOPED_TRACE(testing::Message() << channels << " mask channels");
+    cv::Mat mask(1, 4, CV_8UC(channels));
+    for (int x = 0; x < 4; ++x) {
+      for (int c = 0; c < channels; ++c) {
+        mask.ptr<uchar>(0)[x * channels + c] = static_cast<uchar>(weights[x]);
+      }
+    }
+    const Handle a = picture(cv::Mat(1, 4, CV_8UC3, cv::Scalar::all(40)));
+    const Handle b = picture(cv::Mat(1, 4, CV_8UC3, cv::Scalar::all(240)));
+    layer.blend_mask(a, b, picture(mask), a);
+    for (int x = 0; x < 4; ++x) {
+      EXPECT_EQ(pixels(a).at<cv::Vec3b>(0, x), cv::Vec3b::all(expected[x]))
+          << "weight " << weights[x];
+    }
+  }
+}
+
 TEST_F(LayerTest, TrimGivesTheSizeAskedForBlackBeyond) {
   const Handle img = picture(cv::Mat(4, 4, CV_8UC3, cv::Scalar::all(90)));
   layer.trim(img, img, {2, 2, 5, 3});
