@@ -205,6 +205,21 @@ cv::Mat blend(const cv::Mat& top, const cv::Mat& base, BlendMode mode) {
   return of;
 }
 
+void spread_weights(const uchar* m, int m_channels, int cols, int channels, uchar* out) {
+  for (int x = 0; x < cols; ++x, out += channels) {
+    const uchar w = m[x * m_channels];
+    if (channels == 3) {  // the usual case, written out so that it needs no call a pixel
+      out[0] = w;
+      out[1] = w;
+      out[2] = w;
+    } else {
+      for (int c = 0; c < channels; ++c) {
+        out[c] = w;
+      }
+    }
+  }
+}
+
 cv::Mat mix(const cv::Mat& a, const cv::Mat& b, const cv::Mat& m) {
   CV_Assert(a.size() == b.size() && a.type() == b.type() && m.size() == a.size());
   const int channels = a.channels();
@@ -222,10 +237,7 @@ cv::Mat mix(const cv::Mat& a, const cv::Mat& b, const cv::Mat& m) {
         uchar* o = out.ptr<uchar>(y);
         if (m.channels() != channels) {
           spread.resize(static_cast<std::size_t>(a.cols) * channels);
-          for (int x = 0; x < a.cols; ++x) {
-            std::fill_n(spread.data() + static_cast<std::ptrdiff_t>(x) * channels, channels,
-                        pm[x * m.channels()]);
-          }
+          spread_weights(pm, m.channels(), a.cols, channels, spread.data());
           pm = spread.data();
         }
         // A weight for every value: one flat run that the compiler vectorises. The sum stays

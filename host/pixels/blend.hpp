@@ -17,6 +17,11 @@ cv::Mat blend(const cv::Mat& top, const cv::Mat& base, efx::BlendMode mode);
 // with one channel or as many as they have (weighing channel by channel).
 cv::Mat mix(const cv::Mat& a, const cv::Mat& b, const cv::Mat& m);
 
+// Spreads one row of 8-bit weights, the first channel of each of `cols` pixels of `m` (with
+// `m_channels` channels), to `channels` values a pixel in `out`: a mask of any channel count
+// then weighs a row value by value.
+void spread_weights(const uchar* m, int m_channels, int cols, int channels, uchar* out);
+
 // `top`, with alpha in channel 3 (0..255 at either depth), over `bottom` (3 channels of the
 // same depth and size).
 cv::Mat over(const cv::Mat& top, const cv::Mat& bottom);

@@ -65,33 +65,62 @@ AreaTaps area_taps(int n, int m, double scale) {
 
 // One row of an area average: the source rows of the cell summed with their weights into `acc`,
 // then the columns of each cell into `out`.
-template <class T>
+template <class T, int cn>
 void area_row(const cv::Mat& src, const AreaTaps& rows, const AreaTaps& cols, int r,
               std::vector<float>& acc, T* out) {
-  const int cn = src.channels();
   const int length = src.cols * cn;
-  std::fill(acc.begin(), acc.end(), 0.0f);
-  for (int t = 0; t < rows.count[r]; ++t) {
+  float* a = acc.data();
+  {
+    const T* s = src.ptr<T>(rows.first[r]);
+    const float w = rows.weight[rows.at[r]];
+    for (int k = 0; k < length; ++k) {
+      a[k] = w * static_cast<float>(s[k]);
+    }
+  }
+  for (int t = 1; t < rows.count[r]; ++t) {
     const T* s = src.ptr<T>(rows.first[r] + t);
     const float w = rows.weight[rows.at[r] + t];
-    float* a = acc.data();
     for (int k = 0; k < length; ++k) {
       a[k] += w * static_cast<float>(s[k]);
     }
   }
   const int m = static_cast<int>(cols.first.size());
   for (int d = 0; d < m; ++d) {
-    float sum[4] = {0, 0, 0, 0};
-    const float* a = acc.data() + static_cast<std::ptrdiff_t>(cols.first[d]) * cn;
+    float sum[cn] = {};
+    const float* p = a + static_cast<std::ptrdiff_t>(cols.first[d]) * cn;
     const float* w = cols.weight.data() + cols.at[d];
-    for (int t = 0; t < cols.count[d]; ++t, a += cn) {
+    for (int t = 0; t < cols.count[d]; ++t, p += cn) {
       for (int c = 0; c < cn; ++c) {
-        sum[c] += w[t] * a[c];
+        sum[c] += w[t] * p[c];
       }
     }
     for (int c = 0; c < cn; ++c) {
       out[d * cn + c] = cv::saturate_cast<T>(sum[c]);
     }
+  }
+}
+
+template <class T>
+void area_row_in(const cv::Mat& src, const AreaTaps& rows, const AreaTaps& cols, int r,
+                 std::vector<float>& acc, T* out) {
+  switch (src.channels()) {
+    case 1:
+      return area_row<T, 1>(src, rows, cols, r, acc, out);
+    case 2:
+      return area_row<T, 2>(src, rows, cols, r, acc, out);
+    case 3:
+      return area_row<T, 3>(src, rows, cols, r, acc, out);
+    default:
+      return area_row<T, 4>(src, rows, cols, r, acc, out);
+  }
+}
+
+void area_row_of_kind(const cv::Mat& src, const AreaTaps& rows, const AreaTaps& cols, int r,
+                      std::vector<float>& acc, cv::Mat& out) {
+  if (src.depth() == CV_8U) {
+    area_row_in(src, rows, cols, r, acc, out.ptr<uchar>(r));
+  } else {
+    area_row_in(src, rows, cols, r, acc, out.ptr<float>(r));
   }
 }
 
@@ -120,9 +149,7 @@ void mix_into(cv::Mat& area, const cv::Mat& drawn, const cv::Mat& coverage) {
     uchar* o = area.ptr<uchar>(y);
     const uchar* d = drawn.ptr<uchar>(y);
     const uchar* m = coverage.ptr<uchar>(y);
-    for (int x = 0; x < area.cols; ++x) {
-      std::fill_n(spread.data() + static_cast<std::ptrdiff_t>(x) * cn, cn, m[x]);
-    }
+    spread_weights(m, 1, area.cols, cn, spread.data());
     for (int i = 0; i < n; ++i) {
       const int w = spread[i];
       o[i] =
@@ -148,11 +175,7 @@ cv::Mat area_shrunk(const cv::Mat& src, double factor) {
   cv::parallel_for_(cv::Range(0, size.height), [&](const cv::Range& range) {
     std::vector<float> acc(static_cast<std::size_t>(src.cols) * src.channels());
     for (int r = range.start; r < range.end; ++r) {
-      if (src.depth() == CV_8U) {
-        area_row(src, rows, cols, r, acc, out.ptr<uchar>(r));
-      } else {
-        area_row(src, rows, cols, r, acc, out.ptr<float>(r));
-      }
+      area_row_of_kind(src, rows, cols, r, acc, out);
     }
   });
   return out;
