@@ -76,6 +76,18 @@ TEST(EdgeOps, FlatPicturesHaveNoEdgesAndStepsDo) {
   EXPECT_EQ(held.pixels(edges).at<uchar>(10, 2), 0);
   // The unnormalised Sobel of a 160-level step is 640; times 0.25, 160.
   EXPECT_NEAR(held.pixels(edges).at<uchar>(10, 10), 160, 2);
+  // A step across rows of a tall picture, where it is worked in bands: the rows on both sides
+  // of the step see each other, wherever a band ends.
+  for (const int at : {20, 33, 66, 67}) {
+    SCOPED_TRACE(testing::Message() << "step at row " << at);
+    cv::Mat tall(100, 8, CV_8UC3, cv::Scalar::all(40));
+    tall.rowRange(at, 100).setTo(cv::Scalar::all(200));
+    Held rows(tall);
+    rows.layer.gradient_norm(rows.img, rows.img, 0, 0.25);
+    EXPECT_NEAR(rows.pixels(rows.img).at<uchar>(at - 1, 4), 160, 2);
+    EXPECT_NEAR(rows.pixels(rows.img).at<uchar>(at, 4), 160, 2);
+    EXPECT_EQ(cv::countNonZero(rows.pixels(rows.img)), 2 * 8);
+  }
   held.layer.strong_sobel(held.img, edges);
   EXPECT_EQ(held.pixels(edges).at<cv::Vec3b>(10, 2), cv::Vec3b(0, 0, 0));
   EXPECT_EQ(held.pixels(edges).at<cv::Vec3b>(10, 10), cv::Vec3b(255, 255, 255));
