@@ -5,6 +5,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "host/pixels/blend.hpp"
+#include "host/pixels/enlarged_rows.hpp"
 #include "host/pixels/kinds.hpp"
 #include "host/pixels/smoothing/blur.hpp"
 
@@ -19,6 +20,7 @@ double in_pixels(double smoothness, cv::Size size) {
 }  // namespace
 
 cv::Mat normalise_locally(const cv::Mat& img, const LocalNormalisation& s) {
+  CV_Assert(img.depth() == CV_8U);
   cv::Mat f;
   img.convertTo(f, CV_32F);
   const int r = std::clamp(static_cast<int>(std::lround(s.radius)), 1, 512);
@@ -35,22 +37,23 @@ cv::Mat normalise_locally(const cv::Mat& img, const LocalNormalisation& s) {
   const double ns = in_pixels(s.neigh_smooth, img.size()) * shrink;
   lo = gaussian(lo, ns);
   hi = gaussian(hi, ns);
-  cv::resize(lo, lo, img.size(), 0, 0, cv::INTER_LINEAR);
-  cv::resize(hi, hi, img.size(), 0, 0, cv::INTER_LINEAR);
   const cv::Mat mean = gaussian(f, in_pixels(s.avg_smooth, img.size()));
-  cv::Mat out(f.size(), f.type());
+  // The extremes are enlarged row by row as they are used, never held at full size.
+  const EnlargedRows up(lo.size(), img.size(), img.channels());
+  cv::Mat out(f.size(), img.type());
   const int channels = f.channels();
   const int n = f.cols * channels;
   const float target = static_cast<float>(s.max - s.min);
   // The mix saturates, so that large amplitudes give the whole stretch and never overshoot it.
   const float amplitude = static_cast<float>(1 - std::exp(-1.7 * std::max(0.0, s.amplitude)));
   cv::parallel_for_(cv::Range(0, f.rows), [&](const cv::Range& rows) {
+    EnlargedRows::Cache lo_rows(up), hi_rows(up);
     for (int y = rows.start; y < rows.end; ++y) {
       const float* v = f.ptr<float>(y);
-      const float* a = lo.ptr<float>(y);
-      const float* b = hi.ptr<float>(y);
+      const float* a = lo_rows.row(lo, y);
+      const float* b = hi_rows.row(hi, y);
       const float* m = mean.ptr<float>(y);
-      float* o = out.ptr<float>(y);
+      uchar* o = out.ptr<uchar>(y);
       for (int i = 0; i < n; ++i) {
         // One range for all channels of a pixel keeps its hue; a floor on it keeps flat areas
         // from turning into noise.
@@ -67,13 +70,11 @@ cv::Mat normalise_locally(const cv::Mat& img, const LocalNormalisation& s) {
         if (s.cut) {
           value = std::clamp(value, static_cast<float>(s.min), static_cast<float>(s.max));
         }
-        o[i] = value;
+        o[i] = cv::saturate_cast<uchar>(value);
       }
     }
   });
-  cv::Mat result;
-  out.convertTo(result, img.type());
-  return result;
+  return out;
 }
 
 cv::Mat glow(const cv::Mat& sharp, const cv::Mat& blurred, double smoothness) {
