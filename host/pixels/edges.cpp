@@ -37,14 +37,33 @@ cv::Mat edge_strength(const cv::Mat& src, double blur, double scale) {
 }
 
 cv::Mat channel_edges(const cv::Mat& src) {
-  cv::Mat colour;
-  as_kind(src, 3, CV_32F).convertTo(colour, CV_32F, 255.0 / unit_of(src));
-  cv::Mat gx, gy, magnitude;
-  cv::Sobel(colour, gx, CV_32F, 1, 0, 3, 1, 0, cv::BORDER_REFLECT);
-  cv::Sobel(colour, gy, CV_32F, 0, 1, 3, 1, 0, cv::BORDER_REFLECT);
-  cv::sqrt(gx.mul(gx) + gy.mul(gy), magnitude);
-  cv::Mat out;
-  magnitude.convertTo(out, CV_8UC3, 0.5);
+  const cv::Mat colour_src = as_kind(src, 3, src.depth() == CV_8U ? CV_8U : CV_32F);
+  const double unit = 255.0 / unit_of(src);
+  cv::Mat out(src.size(), CV_8UC3);
+  // In bands of rows, each with a row of margin above and below, so that only a band is ever
+  // held in floats; the margin gives the stencils the same neighbours as the whole picture.
+  constexpr int kBand = 32;
+  const int bands = (src.rows + kBand - 1) / kBand;
+  cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
+    cv::Mat colour, gx, gy;
+    for (int band = range.start; band < range.end; ++band) {
+      const int y0 = band * kBand, y1 = std::min(src.rows, y0 + kBand);
+      const int top = std::max(0, y0 - 1), bottom = std::min(src.rows, y1 + 1);
+      colour_src.rowRange(top, bottom).convertTo(colour, CV_32F, unit);
+      // A band at the picture's edge has no margin there and mirrors like the whole.
+      cv::Sobel(colour, gx, CV_32F, 1, 0, 3, 1, 0, cv::BORDER_REFLECT);
+      cv::Sobel(colour, gy, CV_32F, 0, 1, 3, 1, 0, cv::BORDER_REFLECT);
+      for (int y = y0; y < y1; ++y) {
+        const float* a = gx.ptr<float>(y - top);
+        const float* b = gy.ptr<float>(y - top);
+        uchar* o = out.ptr<uchar>(y);
+        for (int i = 0; i < src.cols * 3; ++i) {
+          const float magnitude = std::sqrt(a[i] * a[i] + b[i] * b[i]);
+          o[i] = cv::saturate_cast<uchar>(magnitude * 0.5f);
+        }
+      }
+    }
+  });
   return out;
 }
 
