@@ -82,18 +82,17 @@ TangentField tangent_field(const cv::Mat& img, double rho, double sigma) {
 namespace {
 
 // Line-integral smoothing for a picture of N channels: from every pixel the streamline is
-// followed both ways in `steps` steps, each sample weighted by the Gaussian. `padded` is the
-// picture with one more column and row repeated at the right and bottom, so that a bilinear
-// sample needs no clamping; `tx`, `ty` are the tangents times the step length.
+// followed both ways in `steps` steps, each sample weighted by the Gaussian. `tx`, `ty` are
+// the tangents times the step length.
 template <int N>
-void integrate(const cv::Mat& padded, const cv::Mat& tx, const cv::Mat& ty, int steps,
+void integrate(const cv::Mat& img, const cv::Mat& tx, const cv::Mat& ty, int steps,
                const std::array<float, 32>& weights, cv::Mat& out) {
   const int w = out.cols;
   const int h = out.rows;
   const float xmax = static_cast<float>(w - 1);
   const float ymax = static_cast<float>(h - 1);
-  const float* base = padded.ptr<float>(0);
-  const auto stride = static_cast<std::ptrdiff_t>(padded.step1());
+  const float* base = img.ptr<float>(0);
+  const auto stride = static_cast<std::ptrdiff_t>(img.step1());
   const float* txs = tx.ptr<float>(0);
   const float* tys = ty.ptr<float>(0);
   const auto fstride = static_cast<std::ptrdiff_t>(tx.step1());
@@ -131,11 +130,14 @@ void integrate(const cv::Mat& padded, const cv::Mat& tx, const cv::Mat& ty, int 
             const int y0 = static_cast<int>(py[side]);
             const float fx = px[side] - static_cast<float>(x0);
             const float fy = py[side] - static_cast<float>(y0);
+            // On the last column or row the weight of the next one is 0: the edge pixel is
+            // read again in its place, which keeps every read inside the picture.
             const float* r0 = base + y0 * stride + x0 * N;
-            const float* r1 = r0 + stride;
+            const float* r1 = y0 < h - 1 ? r0 + stride : r0;
+            const int right = x0 < w - 1 ? N : 0;
             for (int c = 0; c < N; ++c) {
-              const float top = r0[c] + (r0[N + c] - r0[c]) * fx;
-              const float bottom = r1[c] + (r1[N + c] - r1[c]) * fx;
+              const float top = r0[c] + (r0[right + c] - r0[c]) * fx;
+              const float bottom = r1[c] + (r1[right + c] - r1[c]) * fx;
               acc[c] += (top + (bottom - top) * fy) * wk;
             }
             total += wk;
@@ -206,18 +208,16 @@ cv::Mat smooth_along(const cv::Mat& img, const TangentField& field, double lengt
     cv::split(img, planes);
   }
   for (cv::Mat& plane : planes) {
-    cv::Mat padded;
-    cv::copyMakeBorder(plane, padded, 0, 1, 0, 1, cv::BORDER_REPLICATE);
     cv::Mat smoothed(plane.size(), plane.type());
     switch (plane.channels()) {
       case 3:
-        integrate<3>(padded, tx, ty, steps, weights, smoothed);
+        integrate<3>(plane, tx, ty, steps, weights, smoothed);
         break;
       case 4:
-        integrate<4>(padded, tx, ty, steps, weights, smoothed);
+        integrate<4>(plane, tx, ty, steps, weights, smoothed);
         break;
       default:
-        integrate<1>(padded, tx, ty, steps, weights, smoothed);
+        integrate<1>(plane, tx, ty, steps, weights, smoothed);
     }
     plane = smoothed;
   }
