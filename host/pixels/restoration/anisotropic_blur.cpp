@@ -20,16 +20,17 @@ struct Tensors {
 };
 
 Tensors tensors(const cv::Mat& f, const AnisotropicBlurSettings& s) {
-  const cv::Mat smooth = gaussian(f, s.alpha);
   std::vector<cv::Mat> channels;
-  cv::split(smooth, channels);
+  cv::split(gaussian(f, s.alpha), channels);
   cv::Mat jxx = cv::Mat::zeros(f.size(), CV_32F);
   cv::Mat jxy = jxx.clone();
   cv::Mat jyy = jxx.clone();
-  for (const cv::Mat& c : channels) {
+  // Each channel is let go once its gradients are summed in.
+  for (cv::Mat& c : channels) {
     cv::Mat gx, gy;
     cv::Sobel(c, gx, CV_32F, 1, 0, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
     cv::Sobel(c, gy, CV_32F, 0, 1, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
+    c.release();
     jxx += gx.mul(gx);
     jxy += gx.mul(gy);
     jyy += gy.mul(gy);
@@ -190,7 +191,7 @@ cv::Mat anisotropic_blur(const cv::Mat& src, const AnisotropicBlurSettings& s) {
   cv::Mat f;
   as_kind(src, channels, CV_32F)
       .convertTo(f, CV_MAKETYPE(CV_32F, channels), 255.0 / full_scale(src));
-  const Tensors t = tensors(f, s);
+  Tensors t = tensors(f, s);
   Kernel kernel;
   const double da = std::clamp(s.da, 1.0, 180.0);
   for (double a = da / 2; a < 180; a += da) {
@@ -203,11 +204,14 @@ cv::Mat anisotropic_blur(const cv::Mat& src, const AnisotropicBlurSettings& s) {
   const float dl = static_cast<float>(kernel.dl);
   // Along the edges, then across them where the tensor lets the blur cross.
   cv::Mat out = traced(f, t.ux, t.uy, t.n1, kernel, dl, s.linear);
+  f.release();
+  t.n1.release();
   double across = 0;
   cv::minMaxLoc(t.n2, nullptr, &across);
   if (across * kernel.root2a * kernel.prec >= kernel.dl) {
-    cv::Mat vx = t.uy.clone(), vy = -t.ux;
-    out = traced(out, vx, vy, t.n2, kernel, dl, s.linear);
+    // Across: the edge direction turned a quarter, (uy, -ux), made in place.
+    t.ux.convertTo(t.ux, CV_32F, -1);
+    out = traced(out, t.uy, t.ux, t.n2, kernel, dl, s.linear);
   }
   cv::Mat result;
   out.convertTo(result, CV_MAKETYPE(src.depth(), channels), full_scale(src) / 255.0);

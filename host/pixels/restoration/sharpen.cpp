@@ -139,9 +139,8 @@ cv::Mat sharpened(const cv::Mat& src, const SharpenSettings& s) {
 cv::Mat deblurred(const cv::Mat& src, const DeblurSettings& s) {
   // The lightness is deblurred and every channel moves by its change, so that colours don't
   // fringe and the cost is that of one channel.
-  const cv::Mat f = as_float_255(src);
-  const cv::Mat colour = f.channels() == 1 ? f : as_kind(f, 3, CV_32F);
-  const cv::Mat observed = f.channels() == 1 ? f : luminance(colour);
+  cv::Mat f = as_float_255(src);
+  const cv::Mat observed = f.channels() == 1 ? f : luminance(as_kind(f, 3, CV_32F));
   cv::Mat u = observed.clone();
   const double sigma = std::clamp(s.sigma, 0.1, 50.0);
   const int iterations = std::clamp(s.iterations, 0, 1000);
@@ -199,20 +198,30 @@ cv::Mat deblurred(const cv::Mat& src, const DeblurSettings& s) {
       }
     });
   }
-  cv::Mat out;
+  velocity.release();
   if (f.channels() == 1) {
-    out = u;
-  } else {
-    const cv::Mat change = u - observed;
-    std::vector<cv::Mat> planes;
-    cv::split(f, planes);
-    for (std::size_t c = 0; c < planes.size() && c < 3; ++c) {
-      planes[c] += change;
-    }
-    cv::merge(planes, out);
+    f = u;
   }
-  cv::min(cv::max(out, 0.0), 255.0, out);
-  return back_to_kind(out, src);
+  // Every colour channel moves by the lightness's change, in place, within 0..255.
+  const int channels = f.channels();
+  cv::parallel_for_(cv::Range(0, f.rows), [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+      const float* now = u.ptr<float>(y);
+      const float* before = observed.ptr<float>(y);
+      float* o = f.ptr<float>(y);
+      for (int x = 0; x < f.cols; ++x) {
+        const float change = now[x] - before[x];
+        for (int c = 0; c < channels; ++c) {
+          float& value = o[x * channels + c];
+          if (channels > 1 && c < 3) {
+            value += change;
+          }
+          value = std::min(std::max(value, 0.0f), 255.0f);
+        }
+      }
+    }
+  });
+  return back_to_kind(f, src);
 }
 
 }  // namespace host::pixels

@@ -18,32 +18,34 @@ const float* row_at(const cv::Mat& m, int y) {
   return m.ptr<float>(std::clamp(y, 0, m.rows - 1));
 }
 
-// From the smoothed luminance `v`, per pixel: its second derivatives (xx, xy, yy: the 3 x 3
-// Sobel stencils, a quarter) into `hessian`, and the products of its gradient (x, y: the 3 x 3
-// Sobel stencils, an eighth) into `tensor`, both CV_32FC3.
-void derivatives(const cv::Mat& v, cv::Mat& hessian, cv::Mat& tensor) {
+// The 3 x 3 Sobel stencils of the smoothed luminance at column `x` of the rows `r` (above,
+// on and below), edges repeated.
+struct Stencils {
+  float d2[3], d1[3], sm[3];  // across each row: second difference, difference, smoothing
+};
+
+Stencils stencils(const float* const r[3], int x, int cols) {
+  const int l = std::max(x - 1, 0), c = x, rr = std::min(x + 1, cols - 1);
+  Stencils s;
+  for (int k = 0; k < 3; ++k) {
+    s.d2[k] = r[k][l] - 2 * r[k][c] + r[k][rr];
+    s.d1[k] = r[k][rr] - r[k][l];
+    s.sm[k] = r[k][l] + 2 * r[k][c] + r[k][rr];
+  }
+  return s;
+}
+
+// From the smoothed luminance `v`, per pixel, the products of its gradient (x, y: the 3 x 3
+// Sobel stencils, an eighth) into `tensor`, CV_32FC3.
+void gradient_products(const cv::Mat& v, cv::Mat& tensor) {
   cv::parallel_for_(cv::Range(0, v.rows), [&](const cv::Range& rows) {
     for (int y = rows.start; y < rows.end; ++y) {
       const float* r[3] = {row_at(v, y - 1), row_at(v, y), row_at(v, y + 1)};
-      float* h = hessian.ptr<float>(y);
       float* t = tensor.ptr<float>(y);
       for (int x = 0; x < v.cols; ++x) {
-        const int l = std::max(x - 1, 0), c = x, rr = std::min(x + 1, v.cols - 1);
-        // Across each row: the second difference, the difference and the smoothing.
-        float d2[3], d1[3], sm[3];
-        for (int k = 0; k < 3; ++k) {
-          d2[k] = r[k][l] - 2 * r[k][c] + r[k][rr];
-          d1[k] = r[k][rr] - r[k][l];
-          sm[k] = r[k][l] + 2 * r[k][c] + r[k][rr];
-        }
-        const float vxx = 0.25f * (d2[0] + 2 * d2[1] + d2[2]);
-        const float vyy = 0.25f * (sm[0] - 2 * sm[1] + sm[2]);
-        const float vxy = 0.25f * (d1[2] - d1[0]);
-        const float gx = (d1[0] + 2 * d1[1] + d1[2]) / 8;
-        const float gy = (sm[2] - sm[0]) / 8;
-        h[3 * x] = vxx;
-        h[3 * x + 1] = vxy;
-        h[3 * x + 2] = vyy;
+        const Stencils s = stencils(r, x, v.cols);
+        const float gx = (s.d1[0] + 2 * s.d1[1] + s.d1[2]) / 8;
+        const float gy = (s.sm[2] - s.sm[0]) / 8;
         t[3 * x] = gx * gx;
         t[3 * x + 1] = gx * gy;
         t[3 * x + 2] = gy * gy;
@@ -53,19 +55,24 @@ void derivatives(const cv::Mat& v, cv::Mat& hessian, cv::Mat& tensor) {
 }
 
 // One step from `u` into `next`: half way to the cross neighbourhood's largest value where the
-// second derivative along the tensor's leading direction is negative, to its smallest where it
-// is positive; edges repeat.
-void shock_step(const cv::Mat& u, const cv::Mat& hessian, const cv::Mat& tensor, cv::Mat& next) {
+// second derivative of the smoothed luminance `v` (the 3 x 3 Sobel stencils, a quarter) along
+// the tensor's leading direction is negative, to its smallest where it is positive; edges
+// repeat. The second derivatives are made as they are used, so they are never held whole.
+void shock_step(const cv::Mat& u, const cv::Mat& v, const cv::Mat& tensor, cv::Mat& next) {
   const int channels = u.channels();
   cv::parallel_for_(cv::Range(0, u.rows), [&](const cv::Range& rows) {
     for (int y = rows.start; y < rows.end; ++y) {
       const float* up = row_at(u, y - 1);
       const float* mid = u.ptr<float>(y);
       const float* down = row_at(u, y + 1);
-      const float* h = hessian.ptr<float>(y);
+      const float* r[3] = {row_at(v, y - 1), row_at(v, y), row_at(v, y + 1)};
       const float* j = tensor.ptr<float>(y);
       float* o = next.ptr<float>(y);
       for (int x = 0; x < u.cols; ++x) {
+        const Stencils s = stencils(r, x, v.cols);
+        const float vxx = 0.25f * (s.d2[0] + 2 * s.d2[1] + s.d2[2]);
+        const float vyy = 0.25f * (s.sm[0] - 2 * s.sm[1] + s.sm[2]);
+        const float vxy = 0.25f * (s.d1[2] - s.d1[0]);
         // The leading eigenvector of the tensor at angle t has cos 2t = (a - c) / root and
         // sin 2t = 2b / root; the half angle needs only square roots. A flat tensor gives the
         // horizontal.
@@ -75,8 +82,8 @@ void shock_step(const cv::Mat& u, const cv::Mat& hessian, const cv::Mat& tensor,
         const float cos2 = root > 1e-20f ? diff / root : 1.0f;
         const float wx = std::sqrt(std::max(0.0f, (1 + cos2) / 2));
         const float wy = std::copysign(std::sqrt(std::max(0.0f, (1 - cos2) / 2)), b);
-        const float vww = wx * wx * h[3 * x] + 2 * wx * wy * h[3 * x + 1] + wy * wy * h[3 * x + 2];
-        const int l = (x > 0 ? x - 1 : x) * channels, r = (x + 1 < u.cols ? x + 1 : x) * channels;
+        const float vww = wx * wx * vxx + 2 * wx * wy * vxy + wy * wy * vyy;
+        const int l = (x > 0 ? x - 1 : x) * channels, rt = (x + 1 < u.cols ? x + 1 : x) * channels;
         for (int ch = 0; ch < channels; ++ch) {
           const int i = x * channels + ch;
           // A flat neighbourhood has no side to take.
@@ -84,7 +91,7 @@ void shock_step(const cv::Mat& u, const cv::Mat& hessian, const cv::Mat& tensor,
             o[i] = mid[i];
             continue;
           }
-          const float around[] = {up[i], down[i], mid[l + ch], mid[r + ch]};
+          const float around[] = {up[i], down[i], mid[l + ch], mid[rt + ch]};
           float target = mid[i];
           for (const float n : around) {
             target = vww < 0 ? std::max(target, n) : std::min(target, n);
@@ -102,23 +109,24 @@ cv::Mat shock(const cv::Mat& src, const Shock& s) {
   const int channels = src.channels();
   cv::Mat u;
   src.convertTo(u, CV_MAKETYPE(CV_32F, channels), 1.0 / unit_of(src));
-  cv::Mat next(u.size(), u.type());
-  cv::Mat hessian(u.size(), CV_32FC3);
-  cv::Mat tensor(u.size(), CV_32FC3);
-  for (int step = 0; step < s.iterations; ++step) {
-    const cv::Mat v = gaussian(as_kind(u, 1, CV_32F), s.sigma);
-    derivatives(v, hessian, tensor);
-    // The tensor integrated over rho.
-    shock_step(u, hessian, gaussian(tensor, s.rho), next);
-    std::swap(u, next);
+  {
+    cv::Mat next(u.size(), u.type());
+    cv::Mat tensor(u.size(), CV_32FC3);
+    for (int step = 0; step < s.iterations; ++step) {
+      const cv::Mat v = gaussian(as_kind(u, 1, CV_32F), s.sigma);
+      gradient_products(v, tensor);
+      // The tensor integrated over rho.
+      shock_step(u, v, gaussian(tensor, s.rho), next);
+      std::swap(u, next);
+    }
   }
   cv::Mat source;
   src.convertTo(source, u.type(), 1.0 / unit_of(src));
-  cv::Mat mixed;
   const double amount = std::clamp(s.amount, 0.0, 1.0);
-  cv::addWeighted(source, 1 - amount, u, amount, 0, mixed);
+  cv::addWeighted(source, 1 - amount, u, amount, 0, u);
+  source.release();
   cv::Mat out;
-  mixed.convertTo(out, src.type(), unit_of(src));
+  u.convertTo(out, src.type(), unit_of(src));
   return out;
 }
 
