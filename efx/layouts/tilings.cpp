@@ -2,6 +2,7 @@
 // cells turned one by one.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "efx/frame/asset.hpp"
 #include "efx/frame/standard_frame.hpp"
@@ -184,6 +185,12 @@ void warp(Run& run) {
     // starts again (every other cell when mirrored), so that it holds the canvas's own pixels.
     // The margin keeps the part's edges, which the warp smooths, outside the window.
     const Size whole_size{std::round(canvas_size.w), std::round(canvas_size.h)};
+    // Only a part is laid, but the canvas must still be one a layer could hold.
+    if (whole_size.w * whole_size.h > 268435456.0) {  // 2^28 pixels
+      throw Error("warp: a canvas of " + std::to_string(static_cast<long long>(whole_size.w)) +
+                  " x " + std::to_string(static_cast<long long>(whole_size.h)) +
+                  " pixels is beyond 2^28 pixels");
+    }
     const Rect behind = canvas_behind(onto, whole_size, {0, 0, frame.w, frame.h}, 4);
     const Size cell_px = run.size_of(cell);
     const double period_x = (mirror == 1 ? 2 : 1) * cell_px.w;
