@@ -115,6 +115,38 @@ TEST(Restoration, SmoothingKeepsEdgesAndSharpeningSteepensThem) {
   }
 }
 
+// The bilateral grid smooths each channel on its own, and reads a float picture on 0..1 as the
+// 8-bit one: a picture of equal channels gives equal channels, and the kinds agree.
+TEST(Restoration, BilateralGridAgreesAcrossKindsAndChannels) {
+  efx_test::OnHost host;
+  const auto smoothed = [&](const cv::Mat& m) {
+    const Handle h = host.put(m);
+    host.layer.cimg_blur_bilateral(h, h, 3, 20);
+    return host.at(h).clone();
+  };
+  const cv::Mat colour = shapes({45, 31});
+  const cv::Mat out = smoothed(colour);
+  EXPECT_GT(efx_test::max_difference(out, colour), 5) << "the grid smooths";
+
+  cv::Mat unit;
+  colour.convertTo(unit, CV_32FC3, 1 / 255.0);
+  cv::Mat from_float;
+  smoothed(unit).convertTo(from_float, CV_8UC3, 255);
+  EXPECT_LE(efx_test::max_difference(from_float, out), 1);
+
+  std::vector<cv::Mat> planes;
+  cv::split(colour, planes);
+  for (int c = 0; c < 3; ++c) {
+    cv::Mat alone;
+    cv::merge(std::vector<cv::Mat>(3, planes[static_cast<std::size_t>(c)]), alone);
+    cv::Mat expected;
+    cv::extractChannel(out, expected, c);
+    cv::Mat got;
+    cv::extractChannel(smoothed(alone), got, 2 - c);
+    EXPECT_EQ(efx_test::max_difference(got, expected), 0) << "channel " << c;
+  }
+}
+
 TEST(Colour, IdentityTableMatchedHistogramAndHueTurningRound) {
   efx_test::OnHost host;
   const cv::Mat photo = efx_test::photo({30, 20});

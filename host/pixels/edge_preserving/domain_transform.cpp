@@ -351,9 +351,7 @@ cv::Mat enhance_details(const cv::Mat& src, double sigma_s, double sigma_r) {
       }
     }
   });
-  cv::Mat base;
-  cv::ximgproc::dtFilter(light, light, base, spatial(sigma_s), range(sigma_r), cv::ximgproc::DTF_RF,
-                         kPasses);
+  const cv::Mat base = RecursiveFilter(light, spatial(sigma_s), range(sigma_r), kPasses).run();
   // Base plus three times the detail: the picture plus twice the detail, on every channel.
   constexpr float kExtra = 2.0f * 255.0f;
   cv::Mat out(bgr.size(), CV_8UC3);

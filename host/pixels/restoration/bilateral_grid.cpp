@@ -63,39 +63,34 @@ class Grids {
   }
 
   // Blurs the grids with a [1 4 6 4 1] kernel along x, y and value in turn. Each pass writes
-  // whole slabs, one grid row of one channel at a time.
+  // whole slabs, one grid row of one channel at a time, over runs of contiguous floats.
   void blur() {
     std::vector<cv::Vec2f> scratch(cells_.size());
-    const auto n = static_cast<std::size_t>(slab());
-    const auto r = static_cast<std::size_t>(gr_);
-    // Along x: neighbours gr cells apart within a slab.
+    const auto n = static_cast<std::size_t>(2 * slab());
+    const auto r = static_cast<std::ptrdiff_t>(2 * gr_);
+    // Along x: neighbours a run of values apart within a slab.
     each_slab([&](std::size_t s) {
-      const cv::Vec2f* in = &cells_[s * n];
-      cv::Vec2f* out = &scratch[s * n];
+      const float* in = cells_[0].val + s * n;
+      float* out = scratch[0].val + s * n;
       for (int x = 0; x < gw_; ++x) {
-        const std::size_t i = static_cast<std::size_t>(x) * r;
-        for (std::size_t k = 0; k < r; ++k) {
-          out[i + k] = tap(in + i + k, static_cast<std::ptrdiff_t>(r), x, gw_);
-        }
+        taps(in + x * r, out + x * r, static_cast<std::size_t>(r), r, x, gw_);
       }
     });
     // Along y: neighbours a slab apart.
     each_slab([&](std::size_t s) {
       const int y = static_cast<int>(s % static_cast<std::size_t>(gh_));
-      const cv::Vec2f* in = &scratch[s * n];
-      cv::Vec2f* out = &cells_[s * n];
-      for (std::size_t i = 0; i < n; ++i) {
-        out[i] = tap(in + i, static_cast<std::ptrdiff_t>(n), y, gh_);
-      }
+      taps(scratch[0].val + s * n, cells_[0].val + s * n, n, static_cast<std::ptrdiff_t>(n), y,
+           gh_);
     });
-    // Along value: neighbouring cells.
+    // Along value: neighbouring cells, the two at each end of a run apart from the middle.
     each_slab([&](std::size_t s) {
-      const cv::Vec2f* in = &cells_[s * n];
-      cv::Vec2f* out = &scratch[s * n];
-      for (std::size_t i = 0; i < n; i += r) {
-        for (int k = 0; k < gr_; ++k) {
-          out[i + static_cast<std::size_t>(k)] = tap(in + i + k, 1, k, gr_);
+      const float* in = cells_[0].val + s * n;
+      float* out = scratch[0].val + s * n;
+      for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(n); i += r) {
+        for (const int v : {0, 1, gr_ - 2, gr_ - 1}) {
+          taps(in + i + 2 * v, out + i + 2 * v, 2, 2, v, gr_);
         }
+        middle(in + i + 4, out + i + 4, static_cast<std::size_t>(2 * (gr_ - 4)), 2);
       }
     });
     cells_.swap(scratch);
@@ -129,16 +124,11 @@ class Grids {
             const float fr = std::clamp(v * inv_r_ + 1, 0.0f, gr_ - 2.0f);
             const int r0 = std::min(static_cast<int>(fr), gr_ - 2);
             const float wr = fr - static_cast<float>(r0);
-            const cv::Vec2f* corner[4] = {
-                &cells_[at(c, x0, y0, r0)], &cells_[at(c, x0 + 1, y0, r0)],
-                &cells_[at(c, x0, y0 + 1, r0)], &cells_[at(c, x0 + 1, y0 + 1, r0)]};
-            float sum = 0;
-            float count = 0;
-            for (int i = 0; i < 4; ++i) {
-              sum += k[i] * ((1 - wr) * corner[i][0][0] + wr * corner[i][1][0]);
-              count += k[i] * ((1 - wr) * corner[i][0][1] + wr * corner[i][1][1]);
-            }
-            o[x * cn + c] = cv::saturate_cast<Out>(count > 1e-6f ? sum / count : v);
+            const float* near = cells_[at(c, x0, y0, r0)].val;
+            const float* corner[4] = {near, near + 2 * gr_, near + 2 * slab(),
+                                      near + 2 * (slab() + gr_)};
+            const cv::Vec2f sc = interpolate(corner, k, wr);
+            o[x * cn + c] = cv::saturate_cast<Out>(sc[1] > 1e-6f ? sc[0] / sc[1] : v);
           }
         }
       }
@@ -151,6 +141,18 @@ class Grids {
     return ((static_cast<std::size_t>(c) * gh_ + y) * gw_ + x) * gr_ + r;
   }
 
+  // The sum and count at fraction `wr` between the cells at r0 and r0 + 1 of each corner (four
+  // floats from `corner[i]`), weighed by `k[i]`.
+  static cv::Vec2f interpolate(const float* const corner[4], const float k[4], float wr) {
+    cv::Vec2f sum(0, 0);
+    for (int i = 0; i < 4; ++i) {
+      for (int j = 0; j < 2; ++j) {
+        sum[j] += k[i] * ((1 - wr) * corner[i][j] + wr * corner[i][2 + j]);
+      }
+    }
+    return sum;
+  }
+
   // Runs `body` on every slab (a channel's grid row), on all cores.
   template <typename Body>
   void each_slab(const Body& body) const {
@@ -161,20 +163,38 @@ class Grids {
     });
   }
 
-  // The [1 4 6 4 1] sum around `p` at position `pos` of a line of `n` cells `step` apart; cells
-  // beyond the line count as empty.
-  static cv::Vec2f tap(const cv::Vec2f* p, std::ptrdiff_t step, int pos, int n) {
-    cv::Vec2f sum = 6 * p[0];
-    for (int k = 1; k <= 2; ++k) {
-      const float w = k == 1 ? 4.0f : 1.0f;
-      if (pos - k >= 0) {
-        sum += w * p[-k * step];
-      }
-      if (pos + k < n) {
-        sum += w * p[k * step];
-      }
+  // out[j] = the [1 4 6 4 1] sum around in[j], j < count, at position `pos` of a line of `n`
+  // positions `step` floats apart; positions beyond the line count as empty.
+  static void taps(const float* in, float* out, std::size_t count, std::ptrdiff_t step, int pos,
+                   int n) {
+    if (pos >= 2 && pos + 2 < n) {
+      middle(in, out, count, step);
+      return;
     }
-    return sum;
+    for (std::size_t j = 0; j < count; ++j) {
+      const float* p = in + j;
+      float sum = 6 * p[0];
+      if (pos >= 1) {
+        sum += 4 * p[-step];
+      }
+      if (pos + 1 < n) {
+        sum += 4 * p[step];
+      }
+      if (pos >= 2) {
+        sum += p[-2 * step];
+      }
+      if (pos + 2 < n) {
+        sum += p[2 * step];
+      }
+      out[j] = sum;
+    }
+  }
+  // The same two positions or more from either end of the line.
+  static void middle(const float* in, float* out, std::size_t count, std::ptrdiff_t step) {
+    for (std::size_t j = 0; j < count; ++j) {
+      const float* p = in + j;
+      out[j] = 6 * p[0] + 4 * p[-step] + 4 * p[step] + p[-2 * step] + p[2 * step];
+    }
   }
 
   int gw_, gh_, gr_;
