@@ -11,22 +11,20 @@ namespace {
 using namespace scenes;
 
 // The placed canvas as a grey engraving on tinted paper: cartoon cels and an engraved line
-// pattern, each multiplied by the grey picture. The widths and spacings are "hd" pixels,
-// scaled with the canvas, so that every preset shows the same engraving of the same face.
-void engraving(Run& run, Image& c, const Canvas& canvas) {
+// pattern, each multiplied by the grey picture.
+void engraving(Run& run, Image& c, Size canvas) {
   ImageLayer& layer = run.layer;
-  const double hd = canvas.constant_width;
   layer.convert_rgb_to_bw(c, c);
   layer.convert_bw_to_rgb(c, c);
   const Image grey = run.clone(c);
-  layer.cartoonize(c, c, 20 * hd, 10);
+  layer.cartoonize(c, c, 20, 10);
   layer.blend(grey, c, c, BlendMode::Multiply);
   {
     const Image source = run.clone(c);
-    layer.color_stomp(source, c, Colour::grey(128), 12 * hd, 5 * hd, 30, 25 * hd);
+    layer.color_stomp(source, c, Colour::grey(128), 12, 5, 30, 25);
   }
   layer.blend(grey, c, c, BlendMode::Multiply);
-  Image paper = run.create(canvas.size);
+  Image paper = run.create(canvas);
   layer.fill(paper, Colour::bgr(225, 244, 243));
   layer.blend(c, paper, c, BlendMode::Multiply);
 }
@@ -46,7 +44,7 @@ void dollar(Run& run) {
     layer.brightness_contrast(montage.photo(), run.number("contrast"), run.number("brightness"));
     montage.place();
     // At canvas size, whatever the photo's size; outside the person the scene replaces it.
-    engraving(run, montage.picture(), montage.canvas());
+    engraving(run, montage.picture(), montage.canvas().size);
     const Handle note = montage.scene();
     montage.invert_alpha();
     montage.person_composite(note);
