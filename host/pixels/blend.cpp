@@ -141,6 +141,61 @@ void non_separable(BlendMode mode, const float* t, const float* base, float* out
   }
 }
 
+// The modes whose 8-bit values are plain integer arithmetic, for a row of `n` values in runs that
+// the compiler vectorises; false for the others, which look up their table. Each gives the
+// table's bytes: a product over 255 never lies within rounding of a half, so (x + 127) / 255
+// rounds it as the float formula does. The sums stay below 2^16, so 16-bit lanes hold them.
+bool blend_row_8u(BlendMode mode, const uchar* t, const uchar* b, uchar* o, int n) {
+  auto over_255 = [](int x) {
+    return static_cast<uchar>(static_cast<std::uint16_t>(x + 127) / 255);
+  };
+  switch (mode) {
+    case BlendMode::Multiply:
+      for (int i = 0; i < n; ++i) {
+        o[i] = over_255(t[i] * b[i]);
+      }
+      return true;
+    case BlendMode::Screen:
+      for (int i = 0; i < n; ++i) {
+        o[i] = static_cast<uchar>(255 - over_255((255 - t[i]) * (255 - b[i])));
+      }
+      return true;
+    case BlendMode::Hardlight:
+      for (int i = 0; i < n; ++i) {
+        o[i] = t[i] <= 127 ? over_255(2 * t[i] * b[i])
+                           : static_cast<uchar>(255 - over_255(2 * (255 - t[i]) * (255 - b[i])));
+      }
+      return true;
+    case BlendMode::Addition:
+      for (int i = 0; i < n; ++i) {
+        o[i] = static_cast<uchar>(std::min(t[i] + b[i], 255));
+      }
+      return true;
+    case BlendMode::GrainMerge:
+      for (int i = 0; i < n; ++i) {
+        o[i] = static_cast<uchar>(std::clamp(t[i] + b[i] - 128, 0, 255));
+      }
+      return true;
+    case BlendMode::Difference:
+      for (int i = 0; i < n; ++i) {
+        o[i] = static_cast<uchar>(std::abs(t[i] - b[i]));
+      }
+      return true;
+    case BlendMode::Darken:
+      for (int i = 0; i < n; ++i) {
+        o[i] = std::min(t[i], b[i]);
+      }
+      return true;
+    case BlendMode::Lighten:
+      for (int i = 0; i < n; ++i) {
+        o[i] = std::max(t[i], b[i]);
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 cv::Mat blend(const cv::Mat& top, const cv::Mat& base, BlendMode mode) {
@@ -156,8 +211,10 @@ cv::Mat blend(const cv::Mat& top, const cv::Mat& base, BlendMode mode) {
         const uchar* b = base.ptr<uchar>(y);
         uchar* o = out.ptr<uchar>(y);
         if (channels != 4) {
-          for (int x = 0; x < base.cols * channels; ++x) {
-            o[x] = table[t[x] * 256 + b[x]];
+          if (!blend_row_8u(mode, t, b, o, base.cols * channels)) {
+            for (int x = 0; x < base.cols * channels; ++x) {
+              o[x] = table[t[x] * 256 + b[x]];
+            }
           }
           continue;
         }
