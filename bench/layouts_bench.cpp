@@ -1,8 +1,5 @@
 // The layouts' own pixel work on the 1920 x 1280 photo: the polar transform and its inverse, a
 // turn into a layer and into a large kept canvas, and the cells of a texture mask.
-#include <chrono>
-#include <functional>
-
 #include <opencv2/imgproc.hpp>
 
 #include "bench/yardstick.hpp"
@@ -14,19 +11,9 @@ namespace {
 
 using namespace host::pixels;
 
-void in_y(benchmark::State& state, const std::function<void()>& body) {
-  double total = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    body();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-  efx_bench::report_in_y(state, total / static_cast<double>(state.iterations()));
-}
-
 void PolarThereAndBack(benchmark::State& state) {
   const cv::Mat square = efx_bench::photo()(cv::Rect(320, 0, 1280, 1280));
-  in_y(state, [&] {
+  efx_bench::time_in_y(state, [&] {
     cv::Mat polar = to_polar(square, square.size());
     cv::Mat canvas(square.size(), square.type(), cv::Scalar::all(0));
     from_polar(polar, canvas, true);
@@ -36,14 +23,15 @@ void PolarThereAndBack(benchmark::State& state) {
 BENCHMARK(PolarThereAndBack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void TurnIntoLayer(benchmark::State& state) {
-  in_y(state, [] { benchmark::DoNotOptimize(turned_layer(efx_bench::photo(), 30, false).data); });
+  efx_bench::time_in_y(
+      state, [] { benchmark::DoNotOptimize(turned_layer(efx_bench::photo(), 30, false).data); });
 }
 BENCHMARK(TurnIntoLayer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void TurnKeptCanvasThreeTimesThePhoto(benchmark::State& state) {
   cv::Mat canvas;
   cv::repeat(efx_bench::photo(), 3, 3, canvas);
-  in_y(state, [&] {
+  efx_bench::time_in_y(state, [&] {
     benchmark::DoNotOptimize(turned(canvas, 30, false, canvas.size(), cv::Scalar::all(0)).data);
   });
 }
@@ -57,7 +45,7 @@ void TextureCells(benchmark::State& state) {
       cv::circle(mask, {x, y}, 10, cv::Scalar(255), -1);
     }
   }
-  in_y(state, [&] {
+  efx_bench::time_in_y(state, [&] {
     cv::Mat out(mask.size(), CV_8UC3, cv::Scalar::all(128));
     fill_cells(efx_bench::photo(), out, mask, {});
     benchmark::DoNotOptimize(out.data);

@@ -60,6 +60,16 @@ void report_in_y(benchmark::State& state, double seconds_per_iteration) {
   state.counters["Y"] = seconds_per_iteration / yardstick_seconds();
 }
 
+void time_in_y(benchmark::State& state, const std::function<void()>& body) {
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    body();
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  report_in_y(state, total / static_cast<double>(state.iterations()));
+}
+
 }  // namespace efx_bench
 
 namespace {

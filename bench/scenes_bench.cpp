@@ -1,6 +1,5 @@
 // Every scene montage at "hd" on the 1920 x 1280 photo, with its person mask: the scenes are
 // drawn once beforehand, so that only the montage is timed.
-#include <chrono>
 
 #include "bench/yardstick.hpp"
 #include "tests/support/fixture.hpp"
@@ -25,13 +24,7 @@ void Scene(benchmark::State& state, const host::Example* example) {
   at_hd.params.emplace_back("output_resolution", std::string("hd"));
   efx_test::apply_example(runner, at_hd, efx_bench::photo().size());
   runner.set_slot("userPhotoMask", efx_test::person_mask(efx_bench::photo().size()));
-  double total = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    runner.run(example->name, [](const cv::Mat&) {});
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-  efx_bench::report_in_y(state, total / static_cast<double>(state.iterations()));
+  efx_bench::time_in_y(state, [&] { runner.run(example->name, [](const cv::Mat&) {}); });
 }
 
 const bool registered = [] {

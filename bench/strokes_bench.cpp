@@ -1,7 +1,5 @@
 // The shared stroke and region machinery on the 1920 x 1280 photo: graph segmentation at its
 // working size against OpenCV's at full size, the edge tangent flow, and the brush painter.
-#include <chrono>
-#include <functional>
 #include <opencv2/ximgproc/segmentation.hpp>
 
 #include "bench/yardstick.hpp"
@@ -13,18 +11,8 @@ namespace {
 
 using namespace host::pixels;
 
-void in_y(benchmark::State& state, const std::function<void()>& body) {
-  double total = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    body();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-  efx_bench::report_in_y(state, total / static_cast<double>(state.iterations()));
-}
-
 void SegmentAtWorkingSize(benchmark::State& state) {
-  in_y(state, [] {
+  efx_bench::time_in_y(state, [] {
     const Regions regions = segment(efx_bench::photo(), {0.6, 300, 50, 640});
     benchmark::DoNotOptimize(outlines(regions, 2));
   });
@@ -32,7 +20,7 @@ void SegmentAtWorkingSize(benchmark::State& state) {
 BENCHMARK(SegmentAtWorkingSize)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void SegmentWithOpenCvAtFullSize(benchmark::State& state) {
-  in_y(state, [] {
+  efx_bench::time_in_y(state, [] {
     cv::Mat labels;
     cv::ximgproc::segmentation::createGraphSegmentation(0.6, 300, 50)
         ->processImage(efx_bench::photo(), labels);
@@ -41,7 +29,8 @@ void SegmentWithOpenCvAtFullSize(benchmark::State& state) {
 BENCHMARK(SegmentWithOpenCvAtFullSize)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void EdgeTangentFlow(benchmark::State& state) {
-  in_y(state, [] { benchmark::DoNotOptimize(edge_tangent_flow(efx_bench::photo())); });
+  efx_bench::time_in_y(state,
+                       [] { benchmark::DoNotOptimize(edge_tangent_flow(efx_bench::photo())); });
 }
 BENCHMARK(EdgeTangentFlow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -52,7 +41,7 @@ void PaintThreeLayers(benchmark::State& state) {
   const cv::Mat tip = brush_tip(BrushKind::bristle);
   PaintSettings settings;
   settings.layers = {paint_layer(12, 30, &tip), paint_layer(6, 25, &tip), paint_layer(3, 20, &tip)};
-  in_y(state, [&] {
+  efx_bench::time_in_y(state, [&] {
     cv::Mat canvas(src.size(), CV_32FC3, cv::Scalar::all(255));
     benchmark::DoNotOptimize(paint_strokes(src, canvas, flow, settings));
   });

@@ -1,6 +1,5 @@
 // The restoration operations of the stylisation pipeline on the 1920 x 1280 photo: deblurring,
 // the anisotropic and bilateral blurs of the adjustment chain, and the 2x enlargement.
-#include <chrono>
 #include <functional>
 
 #include "bench/yardstick.hpp"
@@ -15,13 +14,7 @@ void in_y(benchmark::State& state, const std::function<void(host::Layer&, Handle
   const Handle photo = layer.create_image({1920, 1280});
   const_cast<cv::Mat&>(layer.read(photo)) = efx_bench::photo().clone();
   const Handle out = layer.create_image({1, 1});
-  double total = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    op(layer, photo, out);
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-  efx_bench::report_in_y(state, total / static_cast<double>(state.iterations()));
+  efx_bench::time_in_y(state, [&] { op(layer, photo, out); });
 }
 
 void Deblur(benchmark::State& state) {

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <opencv2/core.hpp>
 #include <vector>
 
@@ -21,5 +22,7 @@ void register_effects(const std::vector<cv::Size>& sizes);
 double yardstick_seconds();
 // Adds the counter "Y": the benchmark's time per iteration over the yardstick's.
 void report_in_y(benchmark::State& state, double seconds_per_iteration);
+// Times `body` once an iteration, by the wall clock, and reports Y.
+void time_in_y(benchmark::State& state, const std::function<void()>& body);
 
 }  // namespace efx_bench
