@@ -7,21 +7,13 @@
 
 #include "host/layer/layer.hpp"
 #include "tests/support/fixture.hpp"
+#include "tests/support/on_host.hpp"
 
 namespace {
 
 using efx::Handle;
 
-class Ops : public testing::Test {
- protected:
-  Handle picture(const cv::Mat& m) {
-    const Handle h = layer.create_image({1, 1});
-    const_cast<cv::Mat&>(layer.read(h)) = m.clone();
-    return h;
-  }
-  const cv::Mat& pixels(Handle h) { return layer.read(h); }
-  host::Layer layer;
-};
+class Ops : public testing::Test, protected efx_test::OnHost {};
 
 // A grey step from `dark` to `light` at the middle column, softened by `blur` pixels.
 cv::Mat step_edge(cv::Size size, double dark, double light, double blur) {
@@ -47,10 +39,10 @@ std::set<std::uint32_t> colours_of(const cv::Mat& m) {
 TEST_F(Ops, EuclideanNormIsTheLengthOfTheColourAndGmaxItsPeak) {
   cv::Mat m(3, 4, CV_8UC3, cv::Scalar(3, 4, 12));
   m.at<cv::Vec3b>(1, 2) = {255, 255, 255};
-  const Handle img = picture(m);
+  const Handle img = put(m);
   layer.euclidean_norm(img, img);
-  ASSERT_EQ(pixels(img).type(), CV_32FC1);
-  EXPECT_FLOAT_EQ(pixels(img).at<float>(0, 0), 13.0f);
+  ASSERT_EQ(at(img).type(), CV_32FC1);
+  EXPECT_FLOAT_EQ(at(img).at<float>(0, 0), 13.0f);
   EXPECT_NEAR(layer.gmax(img), 255 * std::sqrt(3.0), 1e-3);
 }
 
@@ -58,19 +50,19 @@ TEST_F(Ops, XDoGInksEdgesAndDarkAreasAndLeavesLightPaperWhite) {
   // Light paper (0.9) with a dark square (0.1): white stays white, the square turns to ink.
   cv::Mat grey(40, 40, CV_32F, cv::Scalar(0.9));
   grey(cv::Rect(10, 10, 20, 20)).setTo(0.1);
-  const Handle img = picture(grey);
+  const Handle img = put(grey);
   efx::XDoG s{.sigma = 1, .k = 1.6, .threshold = 0.5, .sharpen = 20, .phi = 10};
   layer.xDoG(img, img, s, 1);
-  const cv::Mat& out = pixels(img);
+  const cv::Mat& out = at(img);
   ASSERT_EQ(out.type(), CV_32FC1);
   EXPECT_FLOAT_EQ(out.at<float>(2, 2), 1.0f) << "paper";
   EXPECT_LT(out.at<float>(20, 20), 0.05f) << "ink";
   // No steepness, no ink: every value is white.
-  const Handle soft = picture(grey);
+  const Handle soft = put(grey);
   s.phi = 0;
   layer.xDoG(soft, soft, s, 1);
   double lowest = 0;
-  cv::minMaxLoc(pixels(soft), &lowest);
+  cv::minMaxLoc(at(soft), &lowest);
   EXPECT_FLOAT_EQ(static_cast<float>(lowest), 1.0f);
 }
 
@@ -80,9 +72,9 @@ TEST_F(Ops, XDoGPassesThickenTheLines) {
   cv::line(grey, {5, 20}, {35, 20}, cv::Scalar(0.45), 1);
   const efx::XDoG s{.sigma = 1.2, .k = 1.6, .threshold = 0.6, .sharpen = 25, .phi = 8};
   const auto inked = [&](double passes) {
-    const Handle img = picture(grey);
+    const Handle img = put(grey);
     layer.xDoG(img, img, s, passes);
-    return cv::countNonZero(pixels(img) < 0.5);
+    return cv::countNonZero(at(img) < 0.5);
   };
   EXPECT_GT(inked(1), 0);
   EXPECT_GT(inked(3), inked(1));
@@ -97,20 +89,20 @@ TEST_F(Ops, ShockFilterSteepensASoftEdgeAndKeepsFlatAreas) {
     }
     return top;
   };
-  const Handle img = picture(soft);
+  const Handle img = put(soft);
   layer.shock_filter(img, img, 1, 1, 1, 12);
-  EXPECT_GT(steepest(pixels(img)), 2 * steepest(soft));
+  EXPECT_GT(steepest(at(img)), 2 * steepest(soft));
   // The sides keep their values; nothing overshoots them.
-  EXPECT_NEAR(pixels(img).at<cv::Vec3b>(6, 2)[0], 60, 1);
-  EXPECT_NEAR(pixels(img).at<cv::Vec3b>(6, 37)[0], 200, 1);
+  EXPECT_NEAR(at(img).at<cv::Vec3b>(6, 2)[0], 60, 1);
+  EXPECT_NEAR(at(img).at<cv::Vec3b>(6, 37)[0], 200, 1);
   double lo = 0, hi = 0;
-  cv::minMaxLoc(pixels(img).reshape(1), &lo, &hi);
+  cv::minMaxLoc(at(img).reshape(1), &lo, &hi);
   EXPECT_GE(lo, 59);
   EXPECT_LE(hi, 201);
   // Amount 0 keeps the source.
-  const Handle kept = picture(soft);
+  const Handle kept = put(soft);
   layer.shock_filter(kept, kept, 1, 1, 0, 12);
-  EXPECT_EQ(efx_test::max_difference(pixels(kept), soft), 0);
+  EXPECT_EQ(efx_test::max_difference(at(kept), soft), 0);
 }
 
 TEST_F(Ops, AnisotropicSmoothFollowsLinesAlikeOn0To1And0To255) {
@@ -123,13 +115,13 @@ TEST_F(Ops, AnisotropicSmoothFollowsLinesAlikeOn0To1And0To255) {
       stripes.at<cv::Vec3f>(y, x) = cv::Vec3f::all(v + static_cast<float>(rng.gaussian(12)));
     }
   }
-  const Handle wide = picture(stripes);
+  const Handle wide = put(stripes);
   layer.anisotropic_smooth(wide, wide, 2, 1, 8);
-  const Handle unit = picture(stripes / 255);
+  const Handle unit = put(stripes / 255);
   layer.anisotropic_smooth(unit, unit, 2, 1, 8);
-  EXPECT_LT(efx_test::max_difference(pixels(unit) * 255, pixels(wide)), 0.5) << "same look";
+  EXPECT_LT(efx_test::max_difference(at(unit) * 255, at(wide)), 0.5) << "same look";
   // Stripe contrast stays; the spread along a row falls.
-  const cv::Mat& out = pixels(wide);
+  const cv::Mat& out = at(wide);
   const auto row_spread = [](const cv::Mat& m, int y) {
     cv::Scalar mean, dev;
     cv::meanStdDev(m.row(y).colRange(8, 40), mean, dev);
@@ -149,35 +141,35 @@ TEST_F(Ops, IndexColorsTakesOnlyPaletteColours) {
   palette.at<cv::Vec3b>(0, 1) = {200, 0, 0};
   palette.at<cv::Vec3b>(0, 2) = {240, 240, 240};
   const cv::Mat photo = efx_test::photo({40, 30});
-  const Handle img = picture(photo);
-  const Handle pal = picture(palette);
+  const Handle img = put(photo);
+  const Handle pal = put(palette);
   layer.index_colors(img, img, pal);
-  EXPECT_EQ(colours_of(pixels(img)), colours_of(palette));
+  EXPECT_EQ(colours_of(at(img)), colours_of(palette));
   // A palette colour maps onto itself; red-ish goes to the red entry.
   cv::Mat probe(1, 2, CV_8UC3);
   probe.at<cv::Vec3b>(0, 0) = {200, 0, 0};
   probe.at<cv::Vec3b>(0, 1) = {30, 20, 170};
-  const Handle p = picture(probe);
+  const Handle p = put(probe);
   layer.index_colors(p, p, pal);
-  EXPECT_EQ(pixels(p).at<cv::Vec3b>(0, 0), cv::Vec3b(200, 0, 0));
-  EXPECT_EQ(pixels(p).at<cv::Vec3b>(0, 1), cv::Vec3b(0, 0, 200));
+  EXPECT_EQ(at(p).at<cv::Vec3b>(0, 0), cv::Vec3b(200, 0, 0));
+  EXPECT_EQ(at(p).at<cv::Vec3b>(0, 1), cv::Vec3b(0, 0, 200));
   // A palette picture of more than 256 colours gives at most 256.
   cv::Mat ramp(32, 32, CV_8UC3);
   for (int i = 0; i < 1024; ++i) {
     ramp.at<cv::Vec3b>(i / 32, i % 32) = {static_cast<uchar>(i / 4), static_cast<uchar>(i % 256),
                                           static_cast<uchar>(255 - i / 4)};
   }
-  const Handle many = picture(photo);
-  layer.index_colors(many, many, picture(ramp));
-  EXPECT_LE(colours_of(pixels(many)).size(), 256u);
-  EXPECT_GT(colours_of(pixels(many)).size(), 8u);
+  const Handle many = put(photo);
+  layer.index_colors(many, many, put(ramp));
+  EXPECT_LE(colours_of(at(many)).size(), 256u);
+  EXPECT_GT(colours_of(at(many)).size(), 8u);
 }
 
 TEST_F(Ops, CimgTestShowsTheDirectionOfTheStructure) {
   const auto colour_at_centre = [&](const cv::Mat& m) {
-    const Handle img = picture(m);
+    const Handle img = put(m);
     layer.cimg_test(img, img);
-    return pixels(img).at<cv::Vec3b>(m.rows / 2, m.cols / 2);
+    return at(img).at<cv::Vec3b>(m.rows / 2, m.cols / 2);
   };
   const cv::Mat vertical = step_edge({30, 30}, 40, 220, 0);
   cv::Mat horizontal;

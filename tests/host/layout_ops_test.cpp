@@ -5,21 +5,13 @@
 
 #include "host/layer/layer.hpp"
 #include "tests/support/fixture.hpp"
+#include "tests/support/on_host.hpp"
 
 namespace {
 
 using efx::Handle;
 
-class LayoutOps : public testing::Test {
- protected:
-  Handle picture(const cv::Mat& m) {
-    const Handle h = layer.create_image({1, 1});
-    const_cast<cv::Mat&>(layer.read(h)) = m.clone();
-    return h;
-  }
-  const cv::Mat& pixels(Handle h) { return layer.read(h); }
-  host::Layer layer;
-};
+class LayoutOps : public testing::Test, protected efx_test::OnHost {};
 
 TEST_F(LayoutOps, PolarRoundTripKeepsTheDiscAndHasNoSeam) {
   // A picture of rings: unrolled and rolled back, it comes back inside the disc, also along the
@@ -31,30 +23,30 @@ TEST_F(LayoutOps, PolarRoundTripKeepsTheDiscAndHasNoSeam) {
       rings.at<cv::Vec3b>(y, x) = cv::Vec3b::all(static_cast<uchar>(128 + 100 * std::cos(r / 3)));
     }
   }
-  const Handle img = picture(rings);
+  const Handle img = put(rings);
   const Handle polar = layer.create_image({41, 41});
   layer.linear_polar(img, polar, 0);
   layer.linear_polar(polar, polar, 1);
   const cv::Rect inside(8, 8, 25, 25);
-  EXPECT_LE(efx_test::max_difference(pixels(polar)(inside), rings(inside)), 40);
+  EXPECT_LE(efx_test::max_difference(at(polar)(inside), rings(inside)), 40);
   // The row on the radius matches the rows beside it: no seam.
-  const cv::Mat& back = pixels(polar);
+  const cv::Mat& back = at(polar);
   for (int x = 22; x < 36; ++x) {
     const int on = back.at<cv::Vec3b>(20, x)[0];
     EXPECT_NEAR(on, rings.at<cv::Vec3b>(20, x)[0], 40) << x;
   }
   // A separate canvas keeps its colour outside the disc.
-  const Handle canvas = picture(cv::Mat(41, 41, CV_8UC3, cv::Scalar(255, 0, 0)));
+  const Handle canvas = put(cv::Mat(41, 41, CV_8UC3, cv::Scalar(255, 0, 0)));
   layer.linear_polar(img, polar, 0);
   layer.linear_polar(polar, canvas, 1);
-  EXPECT_EQ(pixels(canvas).at<cv::Vec3b>(0, 0), cv::Vec3b(255, 0, 0));
+  EXPECT_EQ(at(canvas).at<cv::Vec3b>(0, 0), cv::Vec3b(255, 0, 0));
 }
 
 TEST_F(LayoutOps, TurnsHaveSmoothOutlinesAndNoDarkFringe) {
-  const Handle img = picture(cv::Mat(21, 31, CV_8UC3, cv::Scalar(200, 150, 100)));
+  const Handle img = put(cv::Mat(21, 31, CV_8UC3, cv::Scalar(200, 150, 100)));
   const Handle out = layer.create_image({1, 1});
   layer.rotate_in_place(img, out, 30, efx::TurnFilter::linear, efx::TurnOutput::layer, efx::kBlack);
-  const cv::Mat& turned = pixels(out);
+  const cv::Mat& turned = at(out);
   ASSERT_EQ(turned.type(), CV_32FC4);
   ASSERT_EQ(turned.size(), cv::Size(31, 21));
   int partial = 0;
@@ -70,11 +62,11 @@ TEST_F(LayoutOps, TurnsHaveSmoothOutlinesAndNoDarkFringe) {
   EXPECT_GT(partial, 20) << "the outline is anti-aliased";
   // A quarter turn into the bounding box swaps the sides, pixel for pixel.
   const cv::Mat photo = efx_test::photo({13, 7});
-  layer.rotate_in_place(picture(photo), out, 90, efx::TurnFilter::cubic,
-                        efx::TurnOutput::bounding_box, efx::kWhite);
+  layer.rotate_in_place(put(photo), out, 90, efx::TurnFilter::cubic, efx::TurnOutput::bounding_box,
+                        efx::kWhite);
   cv::Mat expected;
   cv::rotate(photo, expected, cv::ROTATE_90_COUNTERCLOCKWISE);
-  EXPECT_LE(efx_test::max_difference(pixels(out), expected), 1);
+  EXPECT_LE(efx_test::max_difference(at(out), expected), 1);
 }
 
 TEST_F(LayoutOps, SlideWrapsAndSquareWindowsFade) {
@@ -82,15 +74,15 @@ TEST_F(LayoutOps, SlideWrapsAndSquareWindowsFade) {
   for (int y = 0; y < 4; ++y) {
     rows.row(y).setTo(y * 10);
   }
-  const Handle img = picture(rows);
+  const Handle img = put(rows);
   layer.slide(img, img, 1, 0);
-  EXPECT_EQ(pixels(img).at<uchar>(0, 0), 30);
-  EXPECT_EQ(pixels(img).at<uchar>(1, 0), 0);
-  const Handle cell = picture(cv::Mat(20, 30, CV_32FC4, cv::Scalar(10, 20, 30, 255)));
+  EXPECT_EQ(at(img).at<uchar>(0, 0), 30);
+  EXPECT_EQ(at(img).at<uchar>(1, 0), 0);
+  const Handle cell = put(cv::Mat(20, 30, CV_32FC4, cv::Scalar(10, 20, 30, 255)));
   layer.mask_square(cell, cell, 0);
-  EXPECT_EQ(cv::countNonZero(pixels(cell).reshape(1).col(3) != 255), 0) << "hard: all opaque";
+  EXPECT_EQ(cv::countNonZero(at(cell).reshape(1).col(3) != 255), 0) << "hard: all opaque";
   layer.mask_square(cell, cell, 1);
-  const cv::Mat& faded = pixels(cell);
+  const cv::Mat& faded = at(cell);
   EXPECT_LT(faded.at<cv::Vec4f>(0, 0)[3], 5);
   EXPECT_GT(faded.at<cv::Vec4f>(10, 15)[3], 240);
   EXPECT_NEAR(faded.at<cv::Vec4f>(10, 2)[3], faded.at<cv::Vec4f>(10, 27)[3], 1e-3) << "symmetric";
@@ -105,7 +97,7 @@ TEST_F(LayoutOps, BorderedStripsLandInPlaceAndLeaveSharedPixelsAlone) {
   for (const bool same : {false, true}) {
     const cv::Mat before = same ? photo : grey;
     const cv::Mat shared = before.clone();
-    const Handle src = picture(photo);
+    const Handle src = put(photo);
     const Handle dst = same ? src : layer.create_image({1, 1});
     const_cast<cv::Mat&>(layer.read(dst)) = shared;  // shares its pixels, as a load does
     layer.copyMakeBorder(src, dst, {2, 1, 6, 2}, {0, 1, 8, 2}, {0, 0, 0, 2}, efx::BorderRule::wrap);
@@ -114,7 +106,7 @@ TEST_F(LayoutOps, BorderedStripsLandInPlaceAndLeaveSharedPixelsAlone) {
       for (int x = 0; x < 8; ++x) {
         const cv::Vec3b want =
             y == 1 || y == 2 ? photo.at<cv::Vec3b>(y, 2 + x % 6) : before.at<cv::Vec3b>(y, x);
-        EXPECT_EQ(pixels(dst).at<cv::Vec3b>(y, x), want) << same << " " << x << "," << y;
+        EXPECT_EQ(at(dst).at<cv::Vec3b>(y, x), want) << same << " " << x << "," << y;
       }
     }
   }
@@ -128,14 +120,14 @@ TEST_F(LayoutOps, GradientTilesFitPlanes) {
       ramp.at<cv::Vec3b>(y, x) = cv::Vec3b::all(static_cast<uchar>(10 + 5 * x + 3 * y));
     }
   }
-  const Handle img = picture(ramp);
+  const Handle img = put(ramp);
   layer.direction_difference(img, img, 4);
-  EXPECT_LE(efx_test::max_difference(pixels(img), ramp), 1);
+  EXPECT_LE(efx_test::max_difference(at(img), ramp), 1);
   cv::Mat step(4, 4, CV_8UC3, cv::Scalar::all(0));
   step(cv::Rect(2, 0, 2, 4)).setTo(cv::Scalar::all(200));
-  const Handle stepped = picture(step);
+  const Handle stepped = put(step);
   layer.direction_difference(stepped, stepped, 4);
-  const cv::Mat& tile = pixels(stepped);
+  const cv::Mat& tile = at(stepped);
   EXPECT_LT(tile.at<cv::Vec3b>(0, 0)[0], tile.at<cv::Vec3b>(0, 1)[0]);
   EXPECT_LT(tile.at<cv::Vec3b>(0, 2)[0], tile.at<cv::Vec3b>(0, 3)[0]);
 }
@@ -148,17 +140,17 @@ TEST_F(LayoutOps, TextureCellsTakeTheirMeanColour) {
   mask(cv::Rect(11, 1, 8, 8)).setTo(255);
   cv::Mat photo(10, 20, CV_8UC3, cv::Scalar(0, 0, 0));
   photo(cv::Rect(0, 0, 5, 10)).setTo(cv::Scalar(200, 100, 40));
-  const Handle src = picture(photo);
-  const Handle cells = picture(mask);
-  const Handle out = picture(cv::Mat(10, 20, CV_8UC3, cv::Scalar(9, 9, 9)));
+  const Handle src = put(photo);
+  const Handle cells = put(mask);
+  const Handle out = put(cv::Mat(10, 20, CV_8UC3, cv::Scalar(9, 9, 9)));
   layer.fill_mask(src, out, cells, {});
-  EXPECT_EQ(pixels(out).at<cv::Vec3b>(4, 4), cv::Vec3b(100, 50, 20)) << "half of the cell";
-  EXPECT_EQ(pixels(out).at<cv::Vec3b>(4, 15), cv::Vec3b(0, 0, 0));
-  EXPECT_EQ(pixels(out).at<cv::Vec3b>(0, 0), cv::Vec3b(9, 9, 9)) << "the ground";
+  EXPECT_EQ(at(out).at<cv::Vec3b>(4, 4), cv::Vec3b(100, 50, 20)) << "half of the cell";
+  EXPECT_EQ(at(out).at<cv::Vec3b>(4, 15), cv::Vec3b(0, 0, 0));
+  EXPECT_EQ(at(out).at<cv::Vec3b>(0, 0), cv::Vec3b(9, 9, 9)) << "the ground";
   efx::CellSettings filled;
   filled.inpaint = true;
   layer.fill_mask(src, out, cells, filled);
-  EXPECT_NE(pixels(out).at<cv::Vec3b>(0, 0), cv::Vec3b(9, 9, 9));
+  EXPECT_NE(at(out).at<cv::Vec3b>(0, 0), cv::Vec3b(9, 9, 9));
   EXPECT_THROW(layer.colorMap(src, out, "nothing"), efx::Error);
 }
 
