@@ -27,6 +27,31 @@ double spacing_for(cv::Size size, double cells_across) {
   return std::max(3.0, std::max(size.width, size.height) / std::clamp(cells_across, 1.0, 2000.0));
 }
 
+// Each cell filled with its mean colour, made `richer` by `factor` and lit by `light(x, y, id,
+// border)`, and the joints between cells, `joint` pixels wide from the border, laid over in
+// `joint_colour` with a soft edge a pixel wide.
+template <class Light>
+cv::Mat joined_cells(const Cells& cells, const std::vector<cv::Vec3f>& means, double factor,
+                     float joint, cv::Vec3f joint_colour, const Light& light) {
+  cv::Mat out(cells.labels.size(), CV_8UC3);
+  cv::parallel_for_(cv::Range(0, out.rows), [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+      const int* label = cells.labels.ptr<int>(y);
+      const float* border = cells.border.ptr<float>(y);
+      cv::Vec3b* px = out.ptr<cv::Vec3b>(y);
+      for (int x = 0; x < out.cols; ++x) {
+        const auto id = static_cast<std::uint64_t>(label[x]);
+        const cv::Vec3f cell = richer(means[id], factor, light(x, y, id, border[x]));
+        const float cover = std::clamp(joint + 0.5F - border[x], 0.0F, 1.0F);
+        const cv::Vec3f mixed = cell * (1 - cover) + joint_colour * cover;
+        px[x] = cv::Vec3b(cv::saturate_cast<uchar>(mixed[0]), cv::saturate_cast<uchar>(mixed[1]),
+                          cv::saturate_cast<uchar>(mixed[2]));
+      }
+    }
+  });
+  return out;
+}
+
 }  // namespace
 
 cv::Mat leaded_glass(const cv::Mat& picture, double cells_across, bool shaded) {
@@ -37,31 +62,16 @@ cv::Mat leaded_glass(const cv::Mat& picture, double cells_across, bool shaded) {
   const float lead = static_cast<float>(std::max(1.0, spacing * 0.07));
   const float bevel = static_cast<float>(spacing * 0.35);
   const cv::Vec3f lead_colour(38, 40, 44);
-  cv::Mat out(colour.size(), CV_8UC3);
-  cv::parallel_for_(cv::Range(0, colour.rows), [&](const cv::Range& rows) {
-    for (int y = rows.start; y < rows.end; ++y) {
-      const int* label = cells.labels.ptr<int>(y);
-      const float* border = cells.border.ptr<float>(y);
-      cv::Vec3b* px = out.ptr<cv::Vec3b>(y);
-      for (int x = 0; x < colour.cols; ++x) {
-        const auto id = static_cast<std::uint64_t>(label[x]);
-        double light = 1.05;
-        if (shaded) {
-          // Darker towards the lead, a pane-to-pane variation and a diagonal sheen.
-          const double inward = std::min(1.0, static_cast<double>(border[x] - lead) / bevel);
-          const double sheen = 0.5 + 0.5 * std::sin((x + y) * 0.7 / spacing + hashed(id) * 6.3);
-          light = 0.72 + 0.3 * std::max(0.0, inward) + 0.1 * (hashed(id, 5) - 0.5) + 0.1 * sheen;
+  return joined_cells(
+      cells, means, 1.35, lead, lead_colour, [&](int x, int y, std::uint64_t id, float border) {
+        if (!shaded) {
+          return 1.05;
         }
-        const cv::Vec3f pane = richer(means[id], 1.35, light);
-        // Lead over the pane, with a soft edge a pixel wide.
-        const float cover = std::clamp(lead + 0.5F - border[x], 0.0F, 1.0F);
-        const cv::Vec3f mixed = pane * (1 - cover) + lead_colour * cover;
-        px[x] = cv::Vec3b(cv::saturate_cast<uchar>(mixed[0]), cv::saturate_cast<uchar>(mixed[1]),
-                          cv::saturate_cast<uchar>(mixed[2]));
-      }
-    }
-  });
-  return out;
+        // Darker towards the lead, a pane-to-pane variation and a diagonal sheen.
+        const double inward = std::min(1.0, static_cast<double>(border - lead) / bevel);
+        const double sheen = 0.5 + 0.5 * std::sin((x + y) * 0.7 / spacing + hashed(id) * 6.3);
+        return 0.72 + 0.3 * std::max(0.0, inward) + 0.1 * (hashed(id, 5) - 0.5) + 0.1 * sheen;
+      });
 }
 
 cv::Mat facets(const cv::Mat& picture, double cells_across, bool shaded) {
@@ -135,26 +145,13 @@ cv::Mat tesserae(const cv::Mat& picture) {
   const std::vector<cv::Vec3f> means = cell_means(colour, cells);
   const float grout = static_cast<float>(std::max(0.8, spacing * 0.09));
   const cv::Vec3f grout_colour(62, 66, 70);
-  cv::Mat out(colour.size(), CV_8UC3);
-  cv::parallel_for_(cv::Range(0, colour.rows), [&](const cv::Range& rows) {
-    for (int y = rows.start; y < rows.end; ++y) {
-      const int* label = cells.labels.ptr<int>(y);
-      const float* border = cells.border.ptr<float>(y);
-      cv::Vec3b* px = out.ptr<cv::Vec3b>(y);
-      for (int x = 0; x < colour.cols; ++x) {
-        const auto id = static_cast<std::uint64_t>(label[x]);
-        // Each stone a little lighter or darker than the next, its edges rounded off.
-        const double edge = std::min(1.0, static_cast<double>(border[x] - grout) / (spacing * 0.2));
-        const double light = (0.9 + 0.16 * hashed(id, 9)) * (0.86 + 0.14 * std::max(0.0, edge));
-        const cv::Vec3f stone = richer(means[id], 1.2, light);
-        const float cover = std::clamp(grout + 0.5F - border[x], 0.0F, 1.0F);
-        const cv::Vec3f mixed = stone * (1 - cover) + grout_colour * cover;
-        px[x] = cv::Vec3b(cv::saturate_cast<uchar>(mixed[0]), cv::saturate_cast<uchar>(mixed[1]),
-                          cv::saturate_cast<uchar>(mixed[2]));
-      }
-    }
-  });
-  return out;
+  return joined_cells(
+      cells, means, 1.2, grout, grout_colour, [&](int, int, std::uint64_t id, float border) {
+        // Each stone a little lighter or darker than the next, its edges rounded
+        // off.
+        const double edge = std::min(1.0, static_cast<double>(border - grout) / (spacing * 0.2));
+        return (0.9 + 0.16 * hashed(id, 9)) * (0.86 + 0.14 * std::max(0.0, edge));
+      });
 }
 
 }  // namespace host::pixels
