@@ -48,7 +48,7 @@ cv::Mat ice_scene(const CutOutScene& scene, const DrawContext& context) {
 cv::Mat cube_mask(const CutOutScene& scene, const DrawContext& context) {
   cv::Mat mask = kit::front(kit::pixels(scene.canvas.at(context.preset)));
   const cv::Rect cube = cube_of(scene, context);
-  kit::panel(mask, cube, cube.width / 20.0, cv::Scalar::all(0));
+  kit::open_panel(mask, cube, cube.width / 20.0);
   return mask;
 }
 

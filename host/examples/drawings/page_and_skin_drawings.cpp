@@ -242,7 +242,7 @@ cv::Mat newspaper_mask(const DrawContext& context) {
   const cv::Rect ad = ad_of(context, size);
   cv::Mat mask = kit::front(size);
   const int inset = std::max(2, size.height / 120);
-  kit::open_rect(mask, {ad.x + inset, ad.y + inset, ad.width - 2 * inset, ad.height - 2 * inset});
+  kit::open_rect(mask, kit::inset(ad, inset));
   return mask;
 }
 

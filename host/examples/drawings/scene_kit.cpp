@@ -32,6 +32,10 @@ cv::Point pixel(efx::Point p, double scale) {
   return {round(p.x * scale), round(p.y * scale)};
 }
 
+cv::Rect inset(cv::Rect box, int by) {
+  return {box.x + by, box.y + by, box.width - 2 * by, box.height - 2 * by};
+}
+
 cv::Mat noise(cv::Size size, double sigma, double blur, unsigned seed) {
   cv::Mat n(size, CV_32F);
   cv::RNG rng(seed);
@@ -307,6 +311,10 @@ void open_polygon(cv::Mat& mask, const std::vector<cv::Point>& corners) {
 
 void open_rect(cv::Mat& mask, cv::Rect box) {
   cv::rectangle(mask, box, cv::Scalar::all(0), -1);
+}
+
+void open_panel(cv::Mat& mask, cv::Rect box, double radius) {
+  panel(mask, box, radius, cv::Scalar::all(0));
 }
 
 void close_polygon(cv::Mat& mask, const std::vector<cv::Point>& corners) {

@@ -13,6 +13,8 @@ namespace host::kit {
 // Library sizes and points in whole pixels; points may be scaled first.
 cv::Size pixels(efx::Size size);
 cv::Point pixel(efx::Point p, double scale = 1);
+// `box` shrunk by `by` pixels on every side.
+cv::Rect inset(cv::Rect box, int by);
 
 // Gaussian noise, one float channel, of deviation `sigma` levels, blurred by `blur` pixels.
 cv::Mat noise(cv::Size size, double sigma, double blur, unsigned seed);
@@ -67,6 +69,7 @@ cv::Mat front(cv::Size size);
 void open_disc(cv::Mat& mask, cv::Point centre, double radius);
 void open_polygon(cv::Mat& mask, const std::vector<cv::Point>& corners);
 void open_rect(cv::Mat& mask, cv::Rect box);
+void open_panel(cv::Mat& mask, cv::Rect box, double radius);
 void close_polygon(cv::Mat& mask, const std::vector<cv::Point>& corners);
 void close_rect(cv::Mat& mask, cv::Rect box);
 

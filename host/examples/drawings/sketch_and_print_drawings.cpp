@@ -147,9 +147,7 @@ cv::Mat label_mask(const DrawContext& context) {
   const cv::Rect patch = patch_of(context, size);
   cv::Mat mask = kit::front(size);
   const int inset = std::max(3, size.width / 40);
-  kit::panel(mask,
-             {patch.x + inset, patch.y + inset, patch.width - 2 * inset, patch.height - 2 * inset},
-             patch.width / 16.0, cv::Scalar::all(0));
+  kit::open_panel(mask, kit::inset(patch, inset), patch.width / 16.0);
   return mask;
 }
 

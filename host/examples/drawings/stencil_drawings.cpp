@@ -222,8 +222,7 @@ cv::Mat road_sign(const DrawContext& context) {
                 cv::Scalar(150, 150, 155), -1);
   kit::panel(out, board, board.width / 10.0, cv::Scalar(30, 30, 30));
   const int edge = std::max(2, board.width / 30);
-  kit::panel(out, {board.x + edge, board.y + edge, board.width - 2 * edge, board.height - 2 * edge},
-             board.width / 12.0, cv::Scalar(40, 200, 250));
+  kit::panel(out, kit::inset(board, edge), board.width / 12.0, cv::Scalar(40, 200, 250));
   return out;
 }
 
@@ -232,9 +231,7 @@ cv::Mat road_sign_mask(const DrawContext& context) {
   const cv::Rect board = board_of(context, size);
   cv::Mat mask = kit::front(size);
   const int edge = std::max(3, board.width / 15);
-  kit::panel(mask,
-             {board.x + edge, board.y + edge, board.width - 2 * edge, board.height - 2 * edge},
-             board.width / 14.0, cv::Scalar::all(0));
+  kit::open_panel(mask, kit::inset(board, edge), board.width / 14.0);
   return mask;
 }
 

@@ -52,10 +52,7 @@ cv::Mat card(const DrawContext& context) {
   // A gold double rule inside the edge, and confetti over the face.
   const int rule = std::max(1, c.size.width / 400);
   const int inset = c.face.width / 30;
-  cv::rectangle(
-      scene,
-      {c.face.x + inset, c.face.y + inset, c.face.width - 2 * inset, c.face.height - 2 * inset},
-      cv::Scalar(60, 170, 215), rule * 2, cv::LINE_AA);
+  cv::rectangle(scene, kit::inset(c.face, inset), cv::Scalar(60, 170, 215), rule * 2, cv::LINE_AA);
   cv::rectangle(scene,
                 {c.face.x + inset * 3 / 2, c.face.y + inset * 3 / 2, c.face.width - 3 * inset,
                  c.face.height - 3 * inset},

@@ -381,7 +381,7 @@ cv::Mat inset_mask(const DrawContext& context, std::size_t index) {
   const efx::PastedPiece& piece = kPiecesRects[index];
   const cv::Rect r = box({piece.to.x, piece.to.y, piece.from.w, piece.from.h}, canvas);
   const int gap = stroke(mask.size(), 150);
-  kit::open_rect(mask, {r.x + gap, r.y + gap, r.width - 2 * gap, r.height - 2 * gap});
+  kit::open_rect(mask, kit::inset(r, gap));
   return mask;
 }
 
