@@ -171,6 +171,7 @@ void CutOut::store() {
 }
 
 void load_and_cut_out(CutOut& montage, std::optional<Scope>& rest) {
+  { Scope empty(montage.layer(), 0.10); }
   rest.emplace(montage.layer(), 0.10);
   montage.load();
   if (montage.masked()) {

@@ -168,9 +168,9 @@ class CutOut {
   bool masked_ = false;
 };
 
-// Loads and cuts out in the scopes most members open: 0.10 around the loading; with a mask the
-// crop runs in the pass's own scope and a new 0.10 opens after it. Either way `rest` is left
-// open around the rest of the pass.
+// Loads and cuts out in the scopes most members open: an empty 0.10 first, then 0.10 around
+// the loading; with a mask the crop runs in the pass's own scope and a new 0.10 opens after it.
+// Either way `rest` is left open around the rest of the pass.
 void load_and_cut_out(CutOut& montage, std::optional<Scope>& rest);
 // Loads in `step`'s scope; with a mask the crop and the mask's fit then take 0.10 each, opened
 // by `step.next`.

@@ -197,7 +197,6 @@ void cube_reflection_2(Run& run) {
 void paint_splash_reflection(Run& run) {
   frame_loop(run, [&] {
     ImageLayer& layer = run.layer;
-    { Scope empty(layer, 0.10); }
     std::optional<Scope> rest;
     CutOut montage(run, kPaintSplash.scene);
     load_and_cut_out(montage, rest);

@@ -13,7 +13,6 @@ using namespace scenes;
 void ice_cube(Run& run) {
   frame_loop(run, [&] {
     ImageLayer& layer = run.layer;
-    { Scope empty(layer, 0.10); }
     std::optional<Scope> rest;
     CutOut montage(run, kIceCube);
     load_and_cut_out(montage, rest);
@@ -39,7 +38,6 @@ void ice_cube(Run& run) {
 void ice_cube_2(Run& run) {
   frame_loop(run, [&] {
     ImageLayer& layer = run.layer;
-    { Scope empty(layer, 0.10); }
     std::optional<Scope> rest;
     CutOut montage(run, kIceCube2);
     load_and_cut_out(montage, rest);

@@ -106,7 +106,6 @@ void inside_bubble_1(Run& run) {
 void inside_bubble_2(Run& run) {
   frame_loop(run, [&] {
     ImageLayer& layer = run.layer;
-    { Scope empty(layer, 0.10); }
     std::optional<Scope> rest;
     CutOut montage(run, kInsideBubble2.scene);
     load_and_cut_out(montage, rest);

@@ -55,7 +55,6 @@ void card(Run& run) {
 void floating_underwater(Run& run) {
   frame_loop(run, [&] {
     ImageLayer& layer = run.layer;
-    { Scope empty(layer, 0.10); }
     std::optional<Scope> rest;
     CutOut montage(run, kFloatingUnderwater);
     load_and_cut_out(montage, rest);
