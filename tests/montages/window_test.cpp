@@ -236,56 +236,34 @@ TEST(WindowMontages, LayersJoinThroughTheirMasksInOrder) {
   // second surface drawn on it), and the wall is multiplied into the scene.
   const cv::Vec3b white(255, 255, 255);
   const cv::Vec3b red(0, 0, 255);
-  const struct {
+  struct Montage {
     const char* effect;
     const efx::WindowScene* scene;
     cv::Vec3b photo;
+  };
+  const Montage split{"split_details", &kSplitDetails, white};
+  const Montage wall{"wall_intervention", &kWallIntervention, red};
+  const struct {
+    Montage montage;
     std::vector<int> white_masks;
     efx::Quad quad;
     double u, v;
     cv::Vec3b expected;
   } cases[] = {
-      {"split_details", &kSplitDetails, white, {}, kSplitDetailsPanels[0], 0.1, 0.5, {255, 0, 0}},
-      {"split_details", &kSplitDetails, white, {}, kSplitDetailsTop, 0.5, 0.5, white},
-      {"split_details", &kSplitDetails, white, {1}, kSplitDetailsPanels[1], 0.1, 0.5, {0, 255, 0}},
-      {"split_details", &kSplitDetails, white, {1, 2}, kSplitDetailsPanels[2], 0.1, 0.5, red},
-      {"wall_intervention",
-       &kWallIntervention,
-       red,
-       {1, 2, 3, 4, 5},
-       kWallInterventionSurfaces[1].quad,
-       0.5,
-       0.5,
-       {0, 0, 200}},
-      {"wall_intervention",
-       &kWallIntervention,
-       red,
-       {1, 2, 3, 4, 5},
-       kWallInterventionSurfaces[2].quad,
-       0.5,
-       0.5,
-       {200, 200, 200}},
-      {"wall_intervention",
-       &kWallIntervention,
-       red,
-       {1, 3, 4, 5},
-       kWallInterventionSurfaces[2].quad,
-       0.5,
-       0.5,
-       {0, 0, 200}},
-      {"wall_intervention",
-       &kWallIntervention,
-       red,
-       {1, 3, 4, 5},
-       kWallInterventionSurfaces[1].quad,
-       0.5,
-       0.5,
-       {0, 0, 0}},
+      {split, {}, kSplitDetailsPanels[0], 0.1, 0.5, {255, 0, 0}},
+      {split, {}, kSplitDetailsTop, 0.5, 0.5, white},
+      {split, {1}, kSplitDetailsPanels[1], 0.1, 0.5, {0, 255, 0}},
+      {split, {1, 2}, kSplitDetailsPanels[2], 0.1, 0.5, red},
+      {wall, {1, 2, 3, 4, 5}, kWallInterventionSurfaces[1].quad, 0.5, 0.5, {0, 0, 200}},
+      {wall, {1, 2, 3, 4, 5}, kWallInterventionSurfaces[2].quad, 0.5, 0.5, {200, 200, 200}},
+      {wall, {1, 3, 4, 5}, kWallInterventionSurfaces[2].quad, 0.5, 0.5, {0, 0, 200}},
+      {wall, {1, 3, 4, 5}, kWallInterventionSurfaces[1].quad, 0.5, 0.5, {0, 0, 0}},
   };
   for (const auto& c : cases) {
-    const cv::Size canvas = canvas_size(*c.scene);
+    const Montage& m = c.montage;
+    const cv::Size canvas = canvas_size(*m.scene);
     auto runner = plain_scene(
-        canvas, cv::Mat(cv::Size(90, 60), CV_8UC3, cv::Scalar(c.photo[0], c.photo[1], c.photo[2])),
+        canvas, cv::Mat(cv::Size(90, 60), CV_8UC3, cv::Scalar(m.photo[0], m.photo[1], m.photo[2])),
         200);
     for (const int i : c.white_masks) {
       runner->set_slot("backgroundImgMask" + std::to_string(i),
@@ -298,11 +276,11 @@ TEST(WindowMontages, LayersJoinThroughTheirMasksInOrder) {
       runner->params().set("g" + n, tints[t][1]);
       runner->params().set("r" + n, tints[t][2]);
     }
-    const cv::Mat out = run_once(*runner, c.effect);
-    ASSERT_EQ(out.size(), canvas) << c.effect;
+    const cv::Mat out = run_once(*runner, m.effect);
+    ASSERT_EQ(out.size(), canvas) << m.effect;
     const cv::Vec3b got = out.at<cv::Vec3b>(inside(c.quad, c.u, c.v, kSmallest));
     EXPECT_LT(cv::norm(cv::Vec3d(got) - cv::Vec3d(c.expected)), 6)
-        << c.effect << " with " << c.white_masks.size() << " white masks: " << got;
+        << m.effect << " with " << c.white_masks.size() << " white masks: " << got;
   }
 }
 
