@@ -16,17 +16,6 @@ void _internal_stained_glass(Run& run, Handle /*source*/, Handle result, double 
 
 namespace {
 
-// The empty 0.10 and the 0.90 of a pass, around the photo's pair from `load_asset`.
-template <class Work>
-void two_phase(Run& run, const Work& work) {
-  frame_loop(run, [&] {
-    { Scope empty(run.layer, 0.10); }
-    Scope phase(run.layer, 0.90);
-    Asset photo = load_asset(run, "userPhotoSrc");
-    work(photo);
-  });
-}
-
 void stained_glass(Run& run) {
   two_phase_frame(run,
                   [&](Handle source, Handle result) {
@@ -41,7 +30,7 @@ void polygonal(Run& run) {
     stained_glass(run);  // the older layer's way: glass of the unsmoothed photo
     return;
   }
-  two_phase(run, [&](Asset& photo) {
+  two_phase_loop(run, [&](Asset& photo) {
     ImageLayer& layer = run.layer;
     const double edges = run.number("edges");
     const int shading = static_cast<int>(run.number("enable_shading"));

@@ -40,10 +40,7 @@ void open_picture(Run& run, Handle img) {
 void polygon_frame(Run& run, bool pre_smooth, const TileWorker& native,
                    const std::function<void(Handle)>& finish) {
   const double passes = pre_smooth ? run.number("bilateral_intensity") : 0;
-  frame_loop(run, [&] {
-    { Scope empty(run.layer, 0.10); }
-    Scope work(run.layer, 0.90);
-    Asset photo = load_asset(run, "userPhotoSrc");
+  two_phase_loop(run, [&](Asset& photo) {
     const Size size = run.size_of(photo.loaded);
     Image smoothed;
     Handle input = photo.loaded;

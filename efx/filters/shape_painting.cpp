@@ -13,17 +13,6 @@ namespace efx {
 
 namespace {
 
-// The empty 0.10 and the 0.90 of a pass, around the photo's pair from `load_asset`.
-template <class Work>
-void two_phase(Run& run, const Work& work) {
-  frame_loop(run, [&] {
-    { Scope empty(run.layer, 0.10); }
-    Scope phase(run.layer, 0.90);
-    Asset photo = load_asset(run, "userPhotoSrc");
-    work(photo);
-  });
-}
-
 // Runs `worker` on the photo: tile by tile into a new image when the host asks for tiles, else
 // on the working copy. The result is stored.
 template <class Worker>
@@ -71,7 +60,7 @@ void _internal_textured_stained_glass(Run& run, Handle result, Handle txt,
 }
 
 void textured_stained_glass(Run& run) {
-  two_phase(run, [&](Asset& photo) {
+  two_phase_loop(run, [&](Asset& photo) {
     const Size size = run.size_of(photo.loaded);
     Asset texture = load_asset(run, "txt");
     Image canvas = fit_texture(run, texture.copy, size);
@@ -357,7 +346,7 @@ void _mosaic2(Run& run, Handle source, Handle result, Handle texture, double deb
 }
 
 void mosaic2(Run& run) {
-  two_phase(run, [&](Asset& photo) {
+  two_phase_loop(run, [&](Asset& photo) {
     // The mosaic always sharpens alike, whatever the host set; the host finds the values used.
     constexpr double kDeblurInt = 20, kDeblurThick = 1;
     run.set("deblur_int", kDeblurInt);

@@ -21,10 +21,7 @@ void smoothing_passes(Run& run, Handle img, double count) {
 }
 
 void prepared_frame(Run& run, const PassWorker& prepare, FrameOptions options) {
-  frame_loop(run, [&] {
-    { Scope empty(run.layer, 0.10); }
-    Scope work(run.layer, 0.90);
-    Asset photo = load_asset(run, "userPhotoSrc");
+  two_phase_loop(run, [&](Asset& photo) {
     const Worker worker = prepare(photo.loaded);
     const Size size = run.size_of(photo.loaded);
     Image result;

@@ -166,10 +166,7 @@ void _segment(Run& run, Handle src, Handle res, Handle photo) {
 
 void segment(Run& run) {
   // Under tiling each tile is segmented into a tile of its own and laid under its own pixels.
-  frame_loop(run, [&] {
-    { Scope empty(run.layer, 0.10); }
-    Scope phase(run.layer, 0.90);
-    Asset photo = load_asset(run, "userPhotoSrc");
+  two_phase_loop(run, [&](Asset& photo) {
     Image result;
     if (is_tiled(run)) {
       const Size size = run.size_of(photo.loaded);
@@ -194,10 +191,7 @@ void _boxes(Run& run, Handle src, Handle res) {
 
 void boxes(Run& run) {
   // Over a plane of the background colour, or over the photo, in every tile alike.
-  frame_loop(run, [&] {
-    { Scope empty(run.layer, 0.10); }
-    Scope phase(run.layer, 0.90);
-    Asset photo = load_asset(run, "userPhotoSrc");
+  two_phase_loop(run, [&](Asset& photo) {
     const bool on_colour = run.text("background") == "Color";
     const Colour background = on_colour ? run.colour("b0", "g0", "r0") : kBlack;
     Image result;

@@ -82,4 +82,13 @@ void two_phase_frame(Run& run, const Worker& worker, FrameOptions options) {
   run_frame(run, worker, options, Phases::two);
 }
 
+void two_phase_loop(Run& run, const std::function<void(Asset& photo)>& pass) {
+  frame_loop(run, [&] {
+    { Scope empty(run.layer, 0.10); }
+    Scope work(run.layer, 0.90);
+    Asset photo = load_asset(run, "userPhotoSrc");
+    pass(photo);
+  });
+}
+
 }  // namespace efx

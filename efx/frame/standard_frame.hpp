@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "efx/frame/asset.hpp"
 #include "efx/frame/tiling.hpp"
 
 namespace efx {
@@ -33,5 +34,9 @@ struct FrameOptions {
 void three_phase_frame(Run& run, const Worker& worker, FrameOptions options = {});
 // An empty scope of 0.10, then one of 0.90 for loading, work and store.
 void two_phase_frame(Run& run, const Worker& worker, FrameOptions options = {});
+
+// The same two scopes a frame for an effect that works and stores in its own way: `pass` gets
+// the photo as `load_asset` loads it, inside the 0.90.
+void two_phase_loop(Run& run, const std::function<void(Asset& photo)>& pass);
 
 }  // namespace efx

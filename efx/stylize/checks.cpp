@@ -14,10 +14,7 @@ namespace {
 
 // The mosaic filter: tiles of W / (101 - `tileSize`) pixels, W the photo's width.
 void mosaic3(Run& run) {
-  frame_loop(run, [&] {
-    { Scope empty(run.layer, 0.10); }
-    Scope work(run.layer, 0.90);
-    Asset photo = load_asset(run, "userPhotoSrc");
+  two_phase_loop(run, [&](Asset& photo) {
     const Size size = run.size_of(photo.loaded);
     const double scale = run.number("tileSize");
     if (scale >= 101) {
