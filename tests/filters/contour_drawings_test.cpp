@@ -13,20 +13,6 @@ const char* const kMembers[] = {
     "draw_contours_string", "draw_contours_nails",    "draw_contours_trace",
 };
 
-// A runner set up with the effect's example on `photo`.
-std::unique_ptr<host::Runner> prepared(const std::string& effect, const cv::Mat& photo) {
-  auto runner = std::make_unique<host::Runner>();
-  runner->set_slot("userPhotoSrc", photo);
-  efx_test::apply_example(*runner, *host::Examples::built_in().find(effect), photo.size());
-  return runner;
-}
-
-cv::Mat only_result(host::Runner& runner, const std::string& effect) {
-  const efx_test::Outcome outcome = efx_test::run(runner, effect);
-  EXPECT_EQ(outcome.stored.size(), 1u) << effect;
-  return outcome.stored.empty() ? cv::Mat() : outcome.stored[0];
-}
-
 // The "Color" canvas of the parameters, blue first.
 cv::Scalar canvas_colour(host::Runner& runner) {
   auto channel = [&](const char* name) { return std::get<double>(*runner.params().find(name)); };
@@ -46,10 +32,10 @@ TEST(ContourDrawings, AFlatPhotoLeavesTheBareCanvas) {
     if (std::string(effect) == "draw_contours_nails") {
       continue;  // drawn on its board, whatever the canvas settings
     }
-    auto runner = prepared(effect, flat);
+    auto runner = efx_test::runner_for(effect, flat);
     runner->params().set("background", "Color");
     runner->params().set("blur_intensity", 0.0);
-    const cv::Mat out = only_result(*runner, effect);
+    const cv::Mat out = efx_test::only_result(*runner, effect);
     const cv::Mat bare(flat.size(), CV_8UC3, canvas_colour(*runner));
     // The string drawings still set their frame of pins; no thread or line crosses the middle.
     const cv::Rect middle(10, 10, 30, 20);
@@ -62,10 +48,10 @@ TEST(ContourDrawings, LinesFollowTheEdgeAndNothingElse) {
     if (std::string(effect) == "draw_contours_nails") {
       continue;
     }
-    auto runner = prepared(effect, disc_photo());
+    auto runner = efx_test::runner_for(effect, disc_photo());
     runner->params().set("background", "Color");
     runner->params().set("blur_intensity", 0.0);
-    const cv::Mat out = only_result(*runner, effect);
+    const cv::Mat out = efx_test::only_result(*runner, effect);
     const cv::Scalar canvas = canvas_colour(*runner);
     cv::Mat changed;
     cv::absdiff(out, canvas, changed);
@@ -88,14 +74,14 @@ TEST(ContourDrawings, GradientsRunFromColourTwoToColourZero) {
     cv::Point first, second;
   } cases[] = {{"HGradient", {0, 15}, {39, 15}}, {"VGradient", {20, 0}, {20, 29}}};
   for (const auto& c : cases) {
-    auto runner = prepared("draw_contours", flat);
+    auto runner = efx_test::runner_for("draw_contours", flat);
     runner->params().set("background", c.background);
     runner->params().set("blur_intensity", 0.0);
     for (const auto& [name, value] : std::initializer_list<std::pair<const char*, double>>{
              {"r2", 250}, {"g2", 10}, {"b2", 20}, {"r0", 5}, {"g0", 100}, {"b0", 240}}) {
       runner->params().set(name, value);
     }
-    const cv::Mat out = only_result(*runner, "draw_contours");
+    const cv::Mat out = efx_test::only_result(*runner, "draw_contours");
     EXPECT_EQ(out.at<cv::Vec3b>(c.first), cv::Vec3b(20, 10, 250)) << c.background;
     EXPECT_EQ(out.at<cv::Vec3b>(c.second), cv::Vec3b(240, 100, 5)) << c.background;
   }
@@ -107,10 +93,10 @@ TEST(ContourDrawings, StringArtLaysItsThreadsWhereThePhotoIsDark) {
   for (const int width : {64, 800}) {
     cv::Mat photo(width * 3 / 4, width, CV_8UC3, cv::Scalar::all(225));
     photo.colRange(0, width / 2).setTo(cv::Scalar::all(40));
-    auto runner = prepared("draw_contours_string", photo);
+    auto runner = efx_test::runner_for("draw_contours_string", photo);
     runner->params().set("blur_intensity", 0.0);
     runner->params().set("iters", 500.0);
-    const cv::Mat out = only_result(*runner, "draw_contours_string");
+    const cv::Mat out = efx_test::only_result(*runner, "draw_contours_string");
     cv::Mat ink;
     cv::absdiff(out, canvas_colour(*runner), ink);
     cv::cvtColor(ink, ink, cv::COLOR_BGR2GRAY);
@@ -134,7 +120,7 @@ TEST(ContourDrawings, ChoicesOutsideTheirListsAreErrors) {
       {"draw_contours_string", "pin_enum", std::string("Hook")},
   };
   for (const auto& c : cases) {
-    auto runner = prepared(c.effect, disc_photo());
+    auto runner = efx_test::runner_for(c.effect, disc_photo());
     runner->params().set(c.name, c.value);
     EXPECT_THROW(efx_test::run(*runner, c.effect), efx::Error) << c.effect << " " << c.name;
   }
@@ -152,12 +138,12 @@ TEST(ContourDrawings, StallingValuesAreRaisedAndRunsRepeat) {
       {"draw_contours_cuthere", "line_dash", 0}, {"draw_contours_string", "gap", -1},
   };
   for (const auto& c : cases) {
-    auto first = prepared(c.effect, disc_photo());
+    auto first = efx_test::runner_for(c.effect, disc_photo());
     first->params().set(c.name, c.value);
-    const cv::Mat a = only_result(*first, c.effect);
-    auto second = prepared(c.effect, disc_photo());
+    const cv::Mat a = efx_test::only_result(*first, c.effect);
+    auto second = efx_test::runner_for(c.effect, disc_photo());
     second->params().set(c.name, c.value);
-    const cv::Mat b = only_result(*second, c.effect);
+    const cv::Mat b = efx_test::only_result(*second, c.effect);
     EXPECT_EQ(efx_test::max_difference(a, b), 0) << c.effect;
   }
 }

@@ -10,8 +10,7 @@ using Changes = std::vector<std::pair<std::string, efx::ParamValue>>;
 efx_test::Outcome run_with(const std::string& effect, const cv::Mat& photo, const Changes& changes,
                            const cv::Mat& mask = {}) {
   host::Runner runner;
-  runner.set_slot("userPhotoSrc", photo);
-  efx_test::apply_example(runner, *host::Examples::built_in().find(effect), photo.size());
+  efx_test::apply_example(runner, effect, photo);
   if (!mask.empty()) {
     runner.set_slot("userPhotoMask", mask);
   }

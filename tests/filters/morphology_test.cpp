@@ -9,8 +9,7 @@ namespace {
 efx_test::Outcome run_with(const std::string& effect, const cv::Mat& photo,
                            const std::vector<std::pair<std::string, efx::ParamValue>>& changes) {
   host::Runner runner;
-  runner.set_slot("userPhotoSrc", photo);
-  efx_test::apply_example(runner, *host::Examples::built_in().find(effect), photo.size());
+  efx_test::apply_example(runner, effect, photo);
   for (const auto& [name, value] : changes) {
     runner.params().set(name, value);
   }

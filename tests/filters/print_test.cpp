@@ -7,8 +7,7 @@ namespace {
 
 efx_test::Outcome run_with(host::Runner& runner, const std::string& effect, const cv::Mat& photo,
                            const std::vector<std::pair<std::string, double>>& changes) {
-  runner.set_slot("userPhotoSrc", photo);
-  efx_test::apply_example(runner, *host::Examples::built_in().find(effect), photo.size());
+  efx_test::apply_example(runner, effect, photo);
   for (const auto& [name, value] : changes) {
     runner.params().set(name, value);
   }
@@ -99,8 +98,7 @@ TEST(PrintEffects, NeutralMapsLeaveThePhoto) {
   const cv::Mat photo = efx_test::photo({40, 30});
   for (const std::string effect : {"screen", "displacement"}) {
     host::Runner runner;
-    runner.set_slot("userPhotoSrc", photo);
-    efx_test::apply_example(runner, *host::Examples::built_in().find(effect), photo.size());
+    efx_test::apply_example(runner, effect, photo);
     runner.set_slot("res1", cv::Mat(50, 20, CV_8UC3, cv::Scalar::all(128)));
     runner.params().set("compose_with_map", 0.0);
     const auto outcome = efx_test::run(runner, effect);

@@ -7,28 +7,15 @@
 
 namespace {
 
-std::unique_ptr<host::Runner> prepared(const std::string& effect, const cv::Mat& photo) {
-  auto runner = std::make_unique<host::Runner>();
-  runner->set_slot("userPhotoSrc", photo);
-  efx_test::apply_example(*runner, *host::Examples::built_in().find(effect), photo.size());
-  return runner;
-}
-
-cv::Mat result_of(host::Runner& runner, const std::string& effect) {
-  const efx_test::Outcome outcome = efx_test::run(runner, effect);
-  EXPECT_EQ(outcome.stored.size(), 1u) << effect;
-  return outcome.stored.empty() ? cv::Mat() : outcome.stored[0];
-}
-
 TEST(ShapePainting, EveryTileStartsBlack) {
   // Red on the left, blue on the right: a tile on the right must not carry the red stamps of
   // the tile before it.
   cv::Mat photo(48, 96, CV_8UC3, cv::Scalar(30, 30, 220));
   photo(cv::Rect(48, 0, 48, 48)).setTo(cv::Scalar(220, 30, 30));
-  auto runner = prepared("shapeism", photo);
+  auto runner = efx_test::runner_for("shapeism", photo);
   runner->params().set("split_grid_size", 3.0);
   runner->params().set("split_overlap", 2.0);
-  const cv::Mat out = result_of(*runner, "shapeism");
+  const cv::Mat out = efx_test::only_result(*runner, "shapeism");
   int red_on_the_right = 0;
   for (int y = 0; y < out.rows; ++y) {
     for (int x = 60; x < out.cols; ++x) {
@@ -50,7 +37,7 @@ TEST(ShapePainting, BadInputIsAClearError) {
       {"blurred_shape", "shape", std::string("Hexagon")},
   };
   for (const auto& c : cases) {
-    auto runner = prepared(c.effect, photo);
+    auto runner = efx_test::runner_for(c.effect, photo);
     runner->params().set(c.name, c.value);
     EXPECT_THROW(efx_test::run(*runner, c.effect), efx::Error) << c.effect;
   }
@@ -59,14 +46,14 @@ TEST(ShapePainting, BadInputIsAClearError) {
 TEST(ShapePainting, BlurredShapeIsSharpInsideAndInvertSwaps) {
   const cv::Mat photo = efx_test::photo({60, 60});
   for (double invert : {0.0, 1.0}) {
-    auto runner = prepared("blurred_shape", photo);
+    auto runner = efx_test::runner_for("blurred_shape", photo);
     runner->params().set("shape", "Square");
     runner->params().set("zoom", 0.5);
     runner->params().set("offsetx", 0.5);
     runner->params().set("offsety", 0.5);
     runner->params().set("edge_blur_intensity", 0.0);
     runner->params().set("invert", invert);
-    const cv::Mat out = result_of(*runner, "blurred_shape");
+    const cv::Mat out = efx_test::only_result(*runner, "blurred_shape");
     const cv::Rect inside(24, 24, 12, 12), outside(0, 0, 8, 8);
     const double in = efx_test::max_difference(out(inside), photo(inside));
     const double out_of = efx_test::max_difference(out(outside), photo(outside));
@@ -83,11 +70,13 @@ TEST(ShapePainting, BlurredShapeIsSharpInsideAndInvertSwaps) {
 TEST(ShapePainting, MosaicSharpensAlikeAndLeavesItsValues) {
   // The host's deblur values are not used; the ones used stay in the parameter set.
   const cv::Mat photo = efx_test::photo({40, 30});
-  auto plain = prepared("mosaic2", photo);
-  auto odd = prepared("mosaic2", photo);
+  auto plain = efx_test::runner_for("mosaic2", photo);
+  auto odd = efx_test::runner_for("mosaic2", photo);
   odd->params().set("deblur_int", 0.0);
   odd->params().set("deblur_thick", 5.0);
-  EXPECT_EQ(efx_test::max_difference(result_of(*plain, "mosaic2"), result_of(*odd, "mosaic2")), 0);
+  EXPECT_EQ(efx_test::max_difference(efx_test::only_result(*plain, "mosaic2"),
+                                     efx_test::only_result(*odd, "mosaic2")),
+            0);
   const efx::ParamValue* iterations = odd->params().find("deblur_int");
   const efx::ParamValue* amplitude = odd->params().find("deblur_thick");
   ASSERT_TRUE(iterations && amplitude);
@@ -98,9 +87,11 @@ TEST(ShapePainting, MosaicSharpensAlikeAndLeavesItsValues) {
 TEST(ShapePainting, RunsRepeatByteForByte) {
   const cv::Mat photo = efx_test::photo({50, 40});
   for (const char* effect : {"shapeism", "shapeism_bg", "corners", "mosaic2", "sketch", "vhs"}) {
-    auto first = prepared(effect, photo);
-    auto second = prepared(effect, photo);
-    EXPECT_EQ(efx_test::max_difference(result_of(*first, effect), result_of(*second, effect)), 0)
+    auto first = efx_test::runner_for(effect, photo);
+    auto second = efx_test::runner_for(effect, photo);
+    EXPECT_EQ(efx_test::max_difference(efx_test::only_result(*first, effect),
+                                       efx_test::only_result(*second, effect)),
+              0)
         << effect;
   }
 }

@@ -168,8 +168,7 @@ TEST(Painterly, MorphPaintsOnWhiteInEveryTile) {
 // Runs `effect` on its example over a given photo.
 efx_test::Outcome run_on(const std::string& effect, const cv::Mat& photo, const Params& params) {
   host::Runner runner;
-  runner.set_slot("userPhotoSrc", photo);
-  efx_test::apply_example(runner, *host::Examples::built_in().find(effect), photo.size());
+  efx_test::apply_example(runner, effect, photo);
   for (const auto& [name, value] : params) {
     runner.params().set(name, value);
   }

@@ -7,19 +7,6 @@
 
 namespace {
 
-std::unique_ptr<host::Runner> prepared(const std::string& effect, const cv::Mat& photo) {
-  auto runner = std::make_unique<host::Runner>();
-  runner->set_slot("userPhotoSrc", photo);
-  efx_test::apply_example(*runner, *host::Examples::built_in().find(effect), photo.size());
-  return runner;
-}
-
-cv::Mat result_of(host::Runner& runner, const std::string& effect) {
-  const efx_test::Outcome outcome = efx_test::run(runner, effect);
-  EXPECT_EQ(outcome.stored.size(), 1u);
-  return outcome.stored.empty() ? cv::Mat() : outcome.stored[0];
-}
-
 // The largest difference between the blue and red channels: colour fringes on a grey photo.
 double fringe(const cv::Mat& m) {
   std::vector<cv::Mat> planes;
@@ -32,11 +19,11 @@ TEST(Tape, ChannelsShiftApartOnlyWithIntensity) {
   cv::cvtColor(efx_test::photo({48, 36}), grey, cv::COLOR_BGR2GRAY);
   cv::cvtColor(grey, grey, cv::COLOR_GRAY2BGR);
   for (double intensity : {0.0, 4.0}) {
-    auto runner = prepared("vhs", grey);
+    auto runner = efx_test::runner_for("vhs", grey);
     runner->params().set("intensity", intensity);
     runner->params().set("white_noise", 0.0);
     runner->params().set("scan_lines", 0.0);
-    const cv::Mat out = result_of(*runner, "vhs");
+    const cv::Mat out = efx_test::only_result(*runner, "vhs");
     if (intensity == 0) {
       EXPECT_EQ(fringe(out), 0) << "one displacement for all channels";
     } else {
@@ -48,28 +35,28 @@ TEST(Tape, ChannelsShiftApartOnlyWithIntensity) {
 TEST(RegionFilters, AFlatPhotoIsOneRegionAndOneBox) {
   const cv::Scalar colour(60, 150, 210);
   const cv::Mat flat(30, 40, CV_8UC3, colour);
-  auto segmented = prepared("segment", flat);
+  auto segmented = efx_test::runner_for("segment", flat);
   segmented->params().set("comp_orig", 0.0);
-  EXPECT_LE(efx_test::max_difference(result_of(*segmented, "segment"), flat), 1);
+  EXPECT_LE(efx_test::max_difference(efx_test::only_result(*segmented, "segment"), flat), 1);
 
   // One calm box, inset by the gap, over a plane of the background colour.
-  auto boxed = prepared("boxes", flat);
+  auto boxed = efx_test::runner_for("boxes", flat);
   boxed->params().set("drawcont", 0.0);
   boxed->params().set("gap", 2.0);
   boxed->params().set("colors", 256.0);
-  const cv::Mat out = result_of(*boxed, "boxes");
+  const cv::Mat out = efx_test::only_result(*boxed, "boxes");
   EXPECT_EQ(out.at<cv::Vec3b>(15, 20), cv::Vec3b(60, 150, 210));
   EXPECT_EQ(out.at<cv::Vec3b>(0, 0), cv::Vec3b(235, 242, 246)) << "the background in the gap";
 }
 
 TEST(RegionFilters, TiledBoxesDrawOverTheBackgroundInEveryTile) {
   const cv::Mat flat(40, 60, CV_8UC3, cv::Scalar(60, 150, 210));
-  auto tiled = prepared("boxes", flat);
+  auto tiled = efx_test::runner_for("boxes", flat);
   tiled->params().set("drawcont", 0.0);
   tiled->params().set("colors", 256.0);
   tiled->params().set("split_grid_size", 3.0);
   tiled->params().set("split_overlap", 2.0);
-  const cv::Mat out = result_of(*tiled, "boxes");
+  const cv::Mat out = efx_test::only_result(*tiled, "boxes");
   // Every box keeps the photo's colour; no tile shows the photo or black beneath.
   int background = 0, other = 0;
   for (int y = 0; y < out.rows; ++y) {

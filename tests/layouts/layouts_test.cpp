@@ -29,8 +29,7 @@ cv::Mat flat(cv::Size size, int value = 200) {
 std::vector<cv::Mat> run_on(const std::string& effect, const cv::Mat& photo,
                             const Settings& settings = {}) {
   host::Runner runner;
-  runner.set_slot("userPhotoSrc", photo);
-  efx_test::apply_example(runner, *host::Examples::built_in().find(effect), photo.size());
+  efx_test::apply_example(runner, effect, photo);
   for (const auto& [name, value] : settings) {
     runner.params().set(name, value);
   }

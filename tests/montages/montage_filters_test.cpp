@@ -7,31 +7,15 @@
 
 namespace {
 
-// A runner with the effect's example applied to `photo`.
-std::unique_ptr<host::Runner> with_example(const std::string& effect, const cv::Mat& photo) {
-  auto runner = std::make_unique<host::Runner>();
-  const host::Example* example = host::Examples::built_in().find(effect);
-  EXPECT_NE(example, nullptr) << effect;
-  runner->set_slot("userPhotoSrc", photo);
-  efx_test::apply_example(*runner, *example, photo.size());
-  return runner;
-}
-
-cv::Mat stored(host::Runner& runner, const std::string& effect) {
-  const efx_test::Outcome outcome = efx_test::run(runner, effect);
-  EXPECT_EQ(outcome.stored.size(), 1u);
-  return outcome.stored.empty() ? cv::Mat() : outcome.stored[0];
-}
-
 TEST(GradientPaint, TheGradientRunsFromColourZeroToColourOne) {
   // With the threshold at 0 the painting is white wherever the photo has detail, and the output
   // is the darker of the gradient and the photo's colours at full value: never above the
   // gradient, and the gradient itself where the photo is grey. Grey, but for a red square.
   cv::Mat photo(40, 60, CV_8UC3, cv::Scalar::all(150));
   photo(cv::Rect(25, 15, 10, 10)).setTo(cv::Scalar(0, 0, 200));
-  auto runner = with_example("gradient_paint", photo);
+  auto runner = efx_test::runner_for("gradient_paint", photo);
   runner->params().set("thresh", 0.0);
-  const cv::Mat out = stored(*runner, "gradient_paint");
+  const cv::Mat out = efx_test::only_result(*runner, "gradient_paint");
   ASSERT_EQ(out.size(), photo.size());
   const auto param = [&](const char* name) {
     return std::get<double>(*runner->params().find(name));
@@ -54,13 +38,13 @@ TEST(GradientPaint, TheGradientRunsFromColourZeroToColourOne) {
 
 TEST(GradientPaint, AThresholdOfFullWhiteGivesBlackAndTheMaskKeepsThePhotoOutside) {
   const cv::Mat photo = efx_test::photo({64, 48});
-  auto runner = with_example("gradient_paint", photo);
+  auto runner = efx_test::runner_for("gradient_paint", photo);
   runner->params().set("thresh", 255.0);
-  EXPECT_EQ(cv::countNonZero(stored(*runner, "gradient_paint").reshape(1)), 0);
+  EXPECT_EQ(cv::countNonZero(efx_test::only_result(*runner, "gradient_paint").reshape(1)), 0);
 
   runner->set_slot("userPhotoMask", efx_test::person_mask(photo.size()));
   runner->params().set("userPhotoHasMask", 1.0);
-  const cv::Mat masked = stored(*runner, "gradient_paint");
+  const cv::Mat masked = efx_test::only_result(*runner, "gradient_paint");
   const cv::Mat outside = efx_test::person_mask(photo.size()) == 0;
   cv::Mat diff;
   cv::absdiff(masked, photo, diff);
@@ -73,17 +57,17 @@ TEST(GradientPaint, AThresholdOfFullWhiteGivesBlackAndTheMaskKeepsThePhotoOutsid
 
 TEST(Mosaic, ThePhotoDarkenedAlongPatchBordersTiledOrWhole) {
   const cv::Mat photo = efx_test::photo({90, 60});
-  auto whole = with_example("mosaic", photo);
-  const cv::Mat out = stored(*whole, "mosaic");
+  auto whole = efx_test::runner_for("mosaic", photo);
+  const cv::Mat out = efx_test::only_result(*whole, "mosaic");
   ASSERT_EQ(out.size(), photo.size());
   cv::Mat brighter;
   cv::compare(out, photo, brighter, cv::CMP_GT);
   EXPECT_EQ(cv::countNonZero(brighter.reshape(1)), 0) << "the photo is only darkened";
   EXPECT_GT(efx_test::max_difference(out, photo), 60) << "along the borders of the patches";
 
-  auto tiled = with_example("mosaic", photo);
+  auto tiled = efx_test::runner_for("mosaic", photo);
   tiled->params().set("split_grid_size", 3.0);
-  const cv::Mat tiles = stored(*tiled, "mosaic");
+  const cv::Mat tiles = efx_test::only_result(*tiled, "mosaic");
   ASSERT_EQ(tiles.size(), photo.size());
   cv::Mat diff;
   cv::absdiff(tiles, out, diff);
@@ -94,14 +78,14 @@ TEST(Tint, TheGreyPhotoTimesTheColourAndGreyOutsideThePerson) {
   const cv::Mat photo = efx_test::photo({48, 36});
   cv::Mat grey;
   cv::cvtColor(photo, grey, cv::COLOR_BGR2GRAY);
-  auto runner = with_example("tint", photo);
+  auto runner = efx_test::runner_for("tint", photo);
   runner->params().set("contrast", 1.0);
   runner->params().set("mode", std::string("Multiply"));
   const cv::Vec3d colour(60, 140, 230);
   runner->params().set("b0", colour[0]);
   runner->params().set("g0", colour[1]);
   runner->params().set("r0", colour[2]);
-  const cv::Mat out = stored(*runner, "tint");
+  const cv::Mat out = efx_test::only_result(*runner, "tint");
   ASSERT_EQ(out.size(), photo.size());
   double worst = 0;
   for (int y = 0; y < out.rows; ++y) {
@@ -117,7 +101,7 @@ TEST(Tint, TheGreyPhotoTimesTheColourAndGreyOutsideThePerson) {
   const cv::Mat person = efx_test::person_mask(photo.size());
   runner->set_slot("userPhotoMask", person);
   runner->params().set("userPhotoHasMask", 1.0);
-  cv::Mat masked = stored(*runner, "tint");
+  cv::Mat masked = efx_test::only_result(*runner, "tint");
   cv::Mat grey3;
   cv::cvtColor(grey, grey3, cv::COLOR_GRAY2BGR);
   EXPECT_LE(efx_test::max_difference(masked.setTo(0, person != 0), grey3.setTo(0, person != 0)), 2);

@@ -1,6 +1,9 @@
 #include "tests/support/fixture.hpp"
 
+#include <gtest/gtest.h>
+
 #include <opencv2/imgproc.hpp>
+#include <stdexcept>
 
 #include "host/examples/drawings/drawings.hpp"
 
@@ -45,6 +48,15 @@ void apply_example(host::Runner& runner, const host::Example& example, cv::Size 
   for (const auto& [slot, drawing] : example.slots) {
     runner.set_slot(slot, host::Drawings::built_in().draw(drawing, context));
   }
+}
+
+void apply_example(host::Runner& runner, const std::string& effect, const cv::Mat& photo) {
+  const host::Example* example = host::Examples::built_in().find(effect);
+  if (example == nullptr) {
+    throw std::invalid_argument("no example for '" + effect + "'");
+  }
+  runner.set_slot("userPhotoSrc", photo);
+  apply_example(runner, *example, photo.size());
 }
 
 std::vector<cv::Point2d> face_landmarks(cv::Point2d centre, double width, double angle) {
@@ -94,6 +106,18 @@ Outcome run(host::Runner& runner, const std::string& effect) {
   outcome.balanced = runner.progress().balanced();
   outcome.held_after = runner.left_held();
   return outcome;
+}
+
+std::unique_ptr<host::Runner> runner_for(const std::string& effect, const cv::Mat& photo) {
+  auto runner = std::make_unique<host::Runner>();
+  apply_example(*runner, effect, photo);
+  return runner;
+}
+
+cv::Mat only_result(host::Runner& runner, const std::string& effect) {
+  const Outcome outcome = run(runner, effect);
+  EXPECT_EQ(outcome.stored.size(), 1u) << effect;
+  return outcome.stored.empty() ? cv::Mat() : outcome.stored[0];
 }
 
 double max_difference(const cv::Mat& a, const cv::Mat& b) {

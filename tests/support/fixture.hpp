@@ -2,6 +2,7 @@
 // with its example, collecting what it stores.
 #pragma once
 
+#include <memory>
 #include <opencv2/core.hpp>
 #include <string>
 #include <vector>
@@ -33,9 +34,16 @@ struct Outcome {
 
 // Sets the effect's example parameters and draws its slots for a photo of `photo_size`.
 void apply_example(host::Runner& runner, const host::Example& example, cv::Size photo_size);
+// Puts `photo` into "userPhotoSrc" and applies the example of `effect` for it.
+void apply_example(host::Runner& runner, const std::string& effect, const cv::Mat& photo);
 
 // Runs `effect` on the runner as it is set up.
 Outcome run(host::Runner& runner, const std::string& effect);
+// A runner with `photo` and the example of `effect` applied for it.
+std::unique_ptr<host::Runner> runner_for(const std::string& effect, const cv::Mat& photo);
+// Runs `effect` and gives the one picture it stores: a test failure, and an empty picture, when
+// it stores none or more.
+cv::Mat only_result(host::Runner& runner, const std::string& effect);
 
 // The largest difference between two pictures of one size and kind, in levels.
 double max_difference(const cv::Mat& a, const cv::Mat& b);
