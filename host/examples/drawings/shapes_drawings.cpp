@@ -5,23 +5,13 @@
 #include <vector>
 
 #include "host/examples/drawings/drawings.hpp"
+#include "host/examples/drawings/scene_kit.hpp"
 
 namespace host {
 
 namespace {
 
 constexpr double kPi = CV_PI;
-
-// Deterministic noise, blurred to `blur` pixels: the same picture every time.
-cv::Mat grain(cv::Size size, double sigma, double blur, unsigned seed) {
-  cv::Mat n(size, CV_32F);
-  cv::RNG rng(seed);
-  rng.fill(n, cv::RNG::NORMAL, 0, sigma);
-  if (blur > 0) {
-    cv::GaussianBlur(n, n, cv::Size(), blur);
-  }
-  return n;
-}
 
 cv::Mat tinted(const cv::Mat& grey_offset, cv::Scalar base) {
   cv::Mat out(grey_offset.size(), CV_32FC3, base);
@@ -120,7 +110,7 @@ cv::Mat coloured_sprite(const std::string& name, int side, cv::Scalar colour) {
 // Light paper with fibres and a fine tooth.
 cv::Mat sketch_paper(const DrawContext&) {
   const cv::Size size(512, 512);
-  cv::Mat tooth = grain(size, 10, 0.7, 11) + grain(size, 14, 3, 12);
+  cv::Mat tooth = kit::noise(size, 10, 0.7, 11) + kit::noise(size, 14, 3, 12);
   cv::Mat paper = tinted(tooth, cv::Scalar(228, 236, 240));
   cv::RNG rng(13);
   for (int i = 0; i < 260; ++i) {
@@ -137,7 +127,7 @@ cv::Mat sketch_paper(const DrawContext&) {
 cv::Mat wood_board(const DrawContext&) {
   const cv::Size size(640, 640);
   cv::Mat board(size, CV_8UC3);
-  const cv::Mat waves = grain(size, 30, 6, 21);
+  const cv::Mat waves = kit::noise(size, 30, 6, 21);
   for (int y = 0; y < size.height; ++y) {
     for (int x = 0; x < size.width; ++x) {
       const double ring = std::sin((x + 40 * waves.at<float>(y, x) / 30) * 0.09) * 0.5 + 0.5;
@@ -204,7 +194,7 @@ cv::Mat brush_stamp(const DrawContext&) {
 cv::Mat tape_wobble(const DrawContext&) {
   const cv::Size size(256, 256);
   cv::Mat out(size, CV_8UC3);
-  const cv::Mat n = grain(cv::Size(1, size.height), 40, 3, 41);
+  const cv::Mat n = kit::noise(cv::Size(1, size.height), 40, 3, 41);
   for (int y = 0; y < size.height; ++y) {
     const double v = 128 + 60 * std::sin(y * 0.05) + n.at<float>(y, 0);
     out.row(y).setTo(cv::Scalar::all(std::clamp(v, 0.0, 255.0)));
@@ -223,7 +213,7 @@ cv::Mat scan_lines(const DrawContext&) {
 // Tape noise: grey snow with a few bright streaks, mid grey on average.
 cv::Mat tape_noise(const DrawContext&) {
   const cv::Size size(320, 240);
-  cv::Mat n = grain(size, 28, 0.6, 51);
+  cv::Mat n = kit::noise(size, 28, 0.6, 51);
   cv::Mat out = tinted(n, cv::Scalar::all(128));
   cv::RNG rng(52);
   for (int i = 0; i < 14; ++i) {
@@ -237,14 +227,14 @@ cv::Mat tape_noise(const DrawContext&) {
 // Hammered glass: mid grey with soft dimples, so that Hardlight over it keeps the panes' colours.
 cv::Mat glass_texture(const DrawContext&) {
   const cv::Size size(512, 512);
-  cv::Mat dimples = grain(size, 60, 5, 61) + grain(size, 8, 0.8, 62);
+  cv::Mat dimples = kit::noise(size, 60, 5, 61) + kit::noise(size, 8, 0.8, 62);
   return tinted(dimples, cv::Scalar::all(128));
 }
 
 // Plaster: mid grey with a fine grain, neutral under a grain merge.
 cv::Mat plaster_texture(const DrawContext&) {
   const cv::Size size(400, 400);
-  return tinted(grain(size, 12, 0.8, 71) + grain(size, 10, 4, 72), cv::Scalar::all(128));
+  return tinted(kit::noise(size, 12, 0.8, 71) + kit::noise(size, 10, 4, 72), cv::Scalar::all(128));
 }
 
 // A soft pastel wash for sprites to be scattered over.
@@ -260,7 +250,7 @@ cv::Mat pastel_wash(const DrawContext& context) {
                     cv::saturate_cast<uchar>(240 - 10 * t * u));
     }
   }
-  cv::Mat n = grain(size, 6, 2, 81);
+  cv::Mat n = kit::noise(size, 6, 2, 81);
   cv::Mat out = tinted(n, cv::Scalar::all(0));
   return wash + out;
 }
