@@ -92,20 +92,15 @@ void CvCore::trim(Handle src, Handle dst, efx::Rect area) {
 
 void CvCore::copyTo(Handle src, Handle dst, efx::Rect from, efx::Point to) {
   const cv::Mat source = read(src);  // shares pixels: src may be dst
-  cv::Rect area = pixel_rect(from);
-  cv::Point at = pixel_point(to);
+  const cv::Rect area = pixel_rect(from);
+  const cv::Point at = pixel_point(to);
   cv::Mat& target = write(dst);
-  // Clip to the source, then to the destination, moving both corners alike.
-  const cv::Rect in_source = area & cv::Rect(0, 0, source.cols, source.rows);
-  at += in_source.tl() - area.tl();
-  area = in_source;
-  const cv::Rect placed = cv::Rect(at, area.size()) & cv::Rect(0, 0, target.cols, target.rows);
-  if (placed.empty()) {
+  const Transfer t = transfer(source.size(), area, at, target.size());
+  if (t.placed.empty()) {
     return;
   }
-  const cv::Rect taken(area.tl() + (placed.tl() - at), placed.size());
-  const cv::Mat piece = pixels::like(source(taken), target).clone();
-  piece.copyTo(target(placed));
+  const cv::Mat piece = pixels::like(source(t.taken), target).clone();
+  piece.copyTo(target(t.placed));
 }
 
 void CvCore::blend(Handle top, Handle base, Handle dst, efx::BlendMode mode) {

@@ -34,18 +34,15 @@ void CvFraming::draw_rect(Handle img, efx::Rect area, efx::Colour colour) {
 
 void CvFraming::overlayTo(Handle src, Handle dst, efx::Rect from, efx::Point to) {
   const cv::Mat source = read(src);  // shares pixels: src may be dst
-  cv::Rect area = pixel_rect(from);
-  cv::Point at = pixel_point(to);
+  const cv::Rect area = pixel_rect(from);
+  const cv::Point at = pixel_point(to);
   cv::Mat& target = write(dst);
-  const cv::Rect in_source = area & cv::Rect(0, 0, source.cols, source.rows);
-  at += in_source.tl() - area.tl();
-  const cv::Rect placed = cv::Rect(at, in_source.size()) & cv::Rect(0, 0, target.cols, target.rows);
-  if (placed.empty()) {
+  const Transfer t = transfer(source.size(), area, at, target.size());
+  if (t.placed.empty()) {
     return;
   }
-  const cv::Rect taken(in_source.tl() + (placed.tl() - at), placed.size());
-  cv::Mat region = target(placed);
-  pixels::lay_over(source(taken), region);
+  cv::Mat region = target(t.placed);
+  pixels::lay_over(source(t.taken), region);
 }
 
 namespace {

@@ -125,4 +125,11 @@ cv::Point pixel_point(efx::Point point) {
   return {whole(point.x, "a position"), whole(point.y, "a position")};
 }
 
+Transfer transfer(cv::Size source, cv::Rect area, cv::Point at, cv::Size target) {
+  const cv::Rect in_source = area & cv::Rect({0, 0}, source);
+  at += in_source.tl() - area.tl();
+  const cv::Rect placed = cv::Rect(at, in_source.size()) & cv::Rect({0, 0}, target);
+  return {{in_source.tl() + (placed.tl() - at), placed.size()}, placed};
+}
+
 }  // namespace host

@@ -85,4 +85,13 @@ cv::Size pixel_size(efx::Size size);
 cv::Rect pixel_rect(efx::Rect rect);
 cv::Point pixel_point(efx::Point point);
 
+// Where `area` of a picture of `source` size lands when its corner is put at `at` in a picture
+// of `target` size: clipped to the source, then to the target, both corners moving alike.
+// `placed` is empty when nothing lands.
+struct Transfer {
+  cv::Rect taken;   // in the source
+  cv::Rect placed;  // in the target, of the same size
+};
+Transfer transfer(cv::Size source, cv::Rect area, cv::Point at, cv::Size target);
+
 }  // namespace host

@@ -3,6 +3,7 @@
 
 #include "host/layer/layer.hpp"
 #include "tests/support/fixture.hpp"
+#include "tests/support/on_host.hpp"
 
 namespace {
 
@@ -113,6 +114,54 @@ TEST_F(LayerTest, LoadsAndClonesShareUntilOneWrites) {
   layer.del_image(b);  // a handle not held is ignored
   EXPECT_THROW(layer.create_image({1e9, 1e9}), efx::Error);
   EXPECT_THROW(layer.blur(a, a, std::nan("")), efx::Error);
+}
+
+TEST(LayerPasting, ClipsTheRectangleToBothPicturesAndKeepsItsPixelsInPlace) {
+  // A 6 x 4 source whose pixels name their own column and row, pasted into a 5 x 5 black
+  // picture: each destination pixel holds the source pixel that lands there or stays black,
+  // whether the rectangle reaches past the source, past the destination or past both.
+  cv::Mat source(4, 6, CV_8UC3);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 6; ++x) {
+      source.at<cv::Vec3b>(y, x) =
+          cv::Vec3b(static_cast<uchar>(10 + 10 * x), static_cast<uchar>(10 + 10 * y), 255);
+    }
+  }
+  const struct {
+    cv::Rect from;
+    cv::Point to;
+  } cases[] = {
+      {{0, 0, 6, 4}, {0, 0}},      {{1, 1, 3, 2}, {2, 3}},   {{-2, -1, 4, 4}, {1, 1}},
+      {{4, 2, 5, 5}, {0, 0}},      {{0, 0, 6, 4}, {-3, -2}}, {{0, 0, 6, 4}, {3, 4}},
+      {{-3, -3, 12, 10}, {-1, 2}}, {{0, 0, 2, 2}, {5, 0}},   {{7, 0, 2, 2}, {0, 0}},
+  };
+  for (const bool overlay : {false, true}) {
+    for (const auto& c : cases) {
+      efx_test::OnHost host;
+      const Handle src = host.put(source);
+      const Handle dst = host.put(cv::Mat(5, 5, CV_8UC3, cv::Scalar::all(0)));
+      const efx::Rect from{static_cast<double>(c.from.x), static_cast<double>(c.from.y),
+                           static_cast<double>(c.from.width), static_cast<double>(c.from.height)};
+      const efx::Point to{static_cast<double>(c.to.x), static_cast<double>(c.to.y)};
+      if (overlay) {
+        host.layer.overlayTo(src, dst, from, to);
+      } else {
+        host.layer.copyTo(src, dst, from, to);
+      }
+      const cv::Mat& out = host.at(dst);
+      ASSERT_EQ(out.size(), cv::Size(5, 5));
+      for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 5; ++x) {
+          const cv::Point p = cv::Point(x, y) - c.to + c.from.tl();
+          const bool lands = c.from.contains(p) && cv::Rect(0, 0, 6, 4).contains(p);
+          const cv::Vec3b expected = lands ? source.at<cv::Vec3b>(p) : cv::Vec3b(0, 0, 0);
+          EXPECT_EQ(out.at<cv::Vec3b>(y, x), expected)
+              << (overlay ? "overlayTo " : "copyTo ") << c.from << " at " << c.to << ", pixel " << x
+              << "," << y;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
