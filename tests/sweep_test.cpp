@@ -77,7 +77,8 @@ TEST_P(Sweep, StillMaskedTiledAndVideo) {
 
   // Two video frames: one store per frame, each at the input frame's size.
   auto video = prepared(size);
-  const std::string pattern = testing::TempDir() + "sweep_" + name + "_%d.png";
+  const efx_test::Scratch scratch;
+  const std::string pattern = scratch / "frame_%d.png";
   for (int i = 1; i <= 2; ++i) {
     char file[512];
     std::snprintf(file, sizeof file, pattern.c_str(), i);

@@ -23,13 +23,15 @@ struct Result {
 Result efx(const std::string& args) {
   static int call = 0;
   const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-  const std::string err_file =
-      testing::TempDir() + "efx_stderr_" + test->name() + "_" + std::to_string(++call) + ".txt";
+  const std::string err_file = testing::TempDir() + "efx_stderr_" + test->name() + "_" +
+                               std::to_string(::getpid()) + "_" + std::to_string(++call) + ".txt";
   const std::string command =
       std::string(EFX_COMMAND) + " " + args + " 2>" + err_file + " >/dev/null";
   const int raw = std::system(command.c_str());
   std::ifstream in(err_file);
   std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  std::remove(err_file.c_str());
   return {WEXITSTATUS(raw), err};
 }
 

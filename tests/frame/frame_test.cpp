@@ -207,7 +207,8 @@ TEST(FrameEffects, FramesCountThePasses) {
 // A video run leaves `frames` as it found it, so that a still run after it is one pass.
 TEST(FrameEffects, AVideoRunLeavesTheNextStillRunAlone) {
   host::Runner runner;
-  const std::string pattern = testing::TempDir() + "frames_%d.png";
+  const efx_test::Scratch scratch;
+  const std::string pattern = scratch / "frames_%d.png";
   for (int i = 1; i <= 3; ++i) {
     char file[512];
     std::snprintf(file, sizeof file, pattern.c_str(), i);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <opencv2/imgproc.hpp>
 #include <stdexcept>
 
@@ -129,6 +132,24 @@ double max_difference(const cv::Mat& a, const cv::Mat& b) {
   double most = 0;
   cv::minMaxLoc(diff.reshape(1), nullptr, &most);
   return most;
+}
+
+Scratch::Scratch() {
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = test != nullptr ? std::string(test->test_suite_name()) + "." + test->name()
+                                     : std::string("outside_a_test");
+  for (char& c : name) {
+    if (c == '/') {
+      c = '_';
+    }
+  }
+  folder_ = testing::TempDir() + "efx_" + name + "_" + std::to_string(::getpid()) + "/";
+  std::filesystem::create_directories(folder_);
+}
+
+Scratch::~Scratch() {
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
 }
 
 std::vector<std::string> effect_names() {

@@ -48,6 +48,23 @@ cv::Mat only_result(host::Runner& runner, const std::string& effect);
 // The largest difference between two pictures of one size and kind, in levels.
 double max_difference(const cv::Mat& a, const cv::Mat& b);
 
+// A folder of the running test's own, removed with it. Its name holds the test's and the
+// process's: the same test may run at the same moment in another checkout or build, and a frame
+// file that one process writes while the other reads it comes out cut short.
+class Scratch {
+ public:
+  Scratch();
+  ~Scratch();
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+
+  // The path of `file` in the folder.
+  std::string operator/(const std::string& file) const { return folder_ + file; }
+
+ private:
+  std::string folder_;
+};
+
 // The names of every effect in the table, in its order: the parameters of the sweeps.
 std::vector<std::string> effect_names();
 
