@@ -8,6 +8,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <limits>
 #include <opencv2/imgproc.hpp>
 #include <random>
@@ -49,9 +50,18 @@ bool is_repeat_count(const std::string& effect, const std::string& name) {
   return kRepeatCounts.contains(name) || kRepeatCounts.contains(effect + "/" + name);
 }
 
-// Generous, so that it holds under the sanitizers too; a run on these few pixels takes
-// milliseconds.
-constexpr double kMostSeconds = 20;
+// The most one run may work: more means a count or size that the effect never bounds. The
+// processor time of the whole process (every thread) during the run measures its work, which a
+// busy machine does not stretch as it stretches the wall-clock time: at a load of a hundred a
+// run waits for a core several times as long as it works. Generous, so that it holds under the
+// sanitizers too; a run on these few pixels works for milliseconds, the slowest for about a
+// second. A run that hangs without working is left to the test's own timeout.
+constexpr double kMostProcessorSeconds = 20;
+
+// Processor seconds of every thread of this process so far.
+double processor_seconds() {
+  return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
 
 // The small photo of the parameter pass.
 const cv::Size kSmall(23, 17);
@@ -140,7 +150,8 @@ class HostileInput : public testing::TestWithParam<std::string> {
   // Runs the effect as the runner is set up and checks how the run ended. Returns the error's
   // message, empty when the run gave its pictures.
   std::string survives(host::Runner& runner) const {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = processor_seconds();
+    const auto wall_start = std::chrono::steady_clock::now();
     std::string error;
     try {
       runner.run(GetParam(), [](const cv::Mat& picture) {
@@ -154,8 +165,10 @@ class HostileInput : public testing::TestWithParam<std::string> {
     } catch (...) {
       ADD_FAILURE() << "an exception of no known kind escaped";
     }
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took.count(), kMostSeconds) << "seconds for one run";
+    const double worked = processor_seconds() - start;
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - wall_start;
+    EXPECT_LT(worked, kMostProcessorSeconds)
+        << "processor seconds for one run, in " << waited.count() << " s of wall-clock time";
     EXPECT_TRUE(runner.progress().balanced()) << "progress scopes balance";
     EXPECT_EQ(runner.left_held(), 0u) << "the effect releases what it creates";
     return error;
