@@ -9,6 +9,14 @@ namespace host {
 // of the many temporaries of a large photo was faulted in and zeroed anew by the kernel, and a
 // run took up to 30 times as long for 5 times the pixels. The price is a peak resident size
 // about a tenth higher, memory that is kept for the next picture rather than given back.
+//
+// It also keeps the threads to four heaps. By default the C library opens a heap for each thread
+// that finds the others busy, up to eight a core, and each keeps the pieces its threads freed: a
+// video's decoder, encoder and worker threads spread each frame's pictures over dozens of heaps,
+// and the pieces that could not be reused added up frame after frame (a clip of 300 frames took
+// a tenth more memory than one of 30). Four heaps hold the same for any length, and the threads
+// still rarely wait for one another: pictures are a few large blocks each.
+//
 // A setting of the whole process: a program calls it once, at its start.
 void reuse_large_buffers();
 

@@ -1,0 +1,59 @@
+// The process's allocation settings: however many threads allocate at once, their pictures come
+// from a few heaps, so that memory freed by one thread serves the next frame of another.
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <barrier>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/runner/allocation.hpp"
+
+namespace {
+
+// The heaps the C library has opened so far, as it reports them.
+int heaps() {
+  char* text = nullptr;
+  std::size_t length = 0;
+  FILE* out = open_memstream(&text, &length);
+  malloc_info(0, out);
+  std::fclose(out);
+  const std::string report(text, length);
+  std::free(text);
+  int count = 0;
+  for (std::size_t at = report.find("<heap nr="); at != std::string::npos;
+       at = report.find("<heap nr=", at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+TEST(Allocation, ThreadsAllocatingAtOnceShareAFewHeaps) {
+  host::reuse_large_buffers();
+  constexpr int kThreads = 16;
+  // Every thread allocates at the same moment, round after round, as a frame's workers do.
+  std::barrier together(kThreads);
+  std::vector<std::thread> threads;
+  threads.reserve(kThreads);
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      for (int round = 0; round < 50; ++round) {
+        together.arrive_and_wait();
+        std::vector<std::vector<unsigned char>> pictures;
+        pictures.reserve(8);
+        for (int i = 0; i < 8; ++i) {
+          pictures.emplace_back(640 * 360 * 3, static_cast<unsigned char>(i));
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+  EXPECT_LE(heaps(), 4);
+}
+
+}  // namespace
