@@ -48,11 +48,94 @@ void push(cv::Mat& f, const cv::Mat& velocity, double amplitude) {
   cv::min(f, high, f);
 }
 
+// Rows of the bands the inverse diffusion works in. A band starts at a multiple of 64 values,
+// so the vector and scalar parts of each row-wise step fall where they do on the whole picture
+// and the bands give the same bytes on any number of threads.
+constexpr int kBandRows = 64;
+
+// The inverse diffusion of rows [y0, y1): minus the Laplacian of each channel, faded out where
+// the gradient of the channels' mean is below `edge`. Reads one row more above and below.
+cv::Mat inverse_diffusion(const cv::Mat& src, int y0, int y1, float edge) {
+  const int top = std::max(y0 - 1, 0), bottom = std::min(y1 + 1, src.rows);
+  const cv::Mat f = as_float_255(src.rowRange(top, bottom));
+  cv::Mat mean;
+  cv::reduce(f.reshape(1, f.rows * f.cols), mean, 1, cv::REDUCE_AVG);
+  mean = mean.reshape(1, f.rows);
+  const cv::Range inner(y0 - top, y1 - top);
+  cv::Mat fade;
+  if (edge > 0) {
+    cv::Mat gx, gy;
+    cv::Sobel(mean, gx, CV_32F, 1, 0, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
+    cv::Sobel(mean, gy, CV_32F, 0, 1, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
+    cv::min(gradient_length(gx.rowRange(inner), gy.rowRange(inner)) / edge, 1.0, fade);
+  }
+  std::vector<cv::Mat> planes;
+  cv::split(f, planes);
+  for (cv::Mat& plane : planes) {
+    cv::Mat laplacian;
+    cv::Laplacian(plane, laplacian, CV_32F, 1, 1, 0, cv::BORDER_REFLECT);
+    plane = laplacian.rowRange(inner) * -1;
+    if (edge > 0) {
+      cv::multiply(plane, fade, plane);
+    }
+  }
+  cv::Mat velocity;
+  cv::merge(planes, velocity);
+  return velocity;
+}
+
+// Inverse diffusion in bands of rows, in parallel: the velocity of the whole picture is made
+// first, for its largest magnitude, and then added band by band.
+cv::Mat sharpened_in_bands(const cv::Mat& src, const SharpenSettings& s) {
+  const float edge = static_cast<float>(std::max(0.0, s.edge));
+  const int bands = (src.rows + kBandRows - 1) / kBandRows;
+  const auto band_rows = [&](int band) {
+    return cv::Range(band * kBandRows, std::min((band + 1) * kBandRows, src.rows));
+  };
+  cv::Mat velocity(src.size(), CV_MAKETYPE(CV_32F, src.channels()));
+  // Per band: the lowest and highest value of the picture and of the velocity.
+  std::vector<std::array<double, 4>> extremes(static_cast<std::size_t>(bands));
+  cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
+    for (int band = range.start; band < range.end; ++band) {
+      const cv::Range rows = band_rows(band);
+      cv::Mat part = velocity.rowRange(rows);
+      inverse_diffusion(src, rows.start, rows.end, edge).copyTo(part);
+      std::array<double, 4>& e = extremes[static_cast<std::size_t>(band)];
+      cv::minMaxLoc(as_float_255(src.rowRange(rows)).reshape(1), &e[0], &e[1]);
+      cv::minMaxLoc(part.reshape(1), &e[2], &e[3]);
+    }
+  });
+  std::array<double, 4> all = extremes.front();
+  for (const std::array<double, 4>& e : extremes) {
+    all = {std::min(all[0], e[0]), std::max(all[1], e[1]), std::min(all[2], e[2]),
+           std::max(all[3], e[3])};
+  }
+  const double most = std::max(std::abs(all[2]), std::abs(all[3]));
+  cv::Mat out(src.size(), src.type());
+  cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
+    for (int band = range.start; band < range.end; ++band) {
+      const cv::Range rows = band_rows(band);
+      cv::Mat f = as_float_255(src.rowRange(rows));
+      if (most > 1e-12) {
+        cv::scaleAdd(velocity.rowRange(rows), s.amplitude / most, f, f);
+        cv::max(f, all[0], f);
+        cv::min(f, all[1], f);
+      }
+      cv::Mat part = out.rowRange(rows);
+      f.convertTo(part, src.type(), full_scale(src) / 255.0);
+    }
+  });
+  return out;
+}
+
 }  // namespace
 
 cv::Mat sharpened(const cv::Mat& src, const SharpenSettings& s) {
   if (s.amplitude <= 0) {
     return src.clone();
+  }
+  if (!s.shock && !(s.alpha > 0)) {
+    return sharpened_in_bands(src, s);
   }
   cv::Mat f = as_float_255(src);
   cv::Mat smooth = gaussian(f, s.alpha);
