@@ -115,6 +115,30 @@ TEST(Restoration, SmoothingKeepsEdgesAndSharpeningSteepensThem) {
   }
 }
 
+// Inverse diffusion works in bands of rows: a grey picture of soft steps across the bands' seams
+// sharpens to the same bytes as its transpose, whose steps run along the rows.
+TEST(Restoration, InverseDiffusionHasNoSeamsBetweenBands) {
+  efx_test::OnHost host;
+  cv::Mat column(150, 1, CV_8U, cv::Scalar(40));
+  column.rowRange(3, 64) = 90;
+  column.rowRange(64, 128) = 150;
+  column.rowRange(128, 147) = 200;
+  cv::GaussianBlur(column, column, {1, 0}, 0, 1.2);
+  cv::Mat grey, picture;
+  cv::repeat(column, 1, 130, grey);
+  cv::cvtColor(grey, picture, cv::COLOR_GRAY2BGR);
+  const auto sharpened = [&](const cv::Mat& m) {
+    const Handle h = host.put(m);
+    host.layer.cimg_sharpen(h, h, {.amplitude = 60});
+    return host.at(h).clone();
+  };
+  const cv::Mat down = sharpened(picture);
+  cv::Mat across;
+  cv::transpose(sharpened(picture.t()), across);
+  EXPECT_EQ(efx_test::max_difference(down, across), 0);
+  EXPECT_GT(efx_test::max_difference(down, picture), 10) << "the steps are sharpened";
+}
+
 // The bilateral grid smooths each channel on its own, and reads a float picture on 0..1 as the
 // 8-bit one: a picture of equal channels gives equal channels, and the kinds agree.
 TEST(Restoration, BilateralGridAgreesAcrossKindsAndChannels) {
