@@ -16,10 +16,17 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
+// A fresh float copy of `src` in 0..255; an 8-bit photo is converted once, not converted and
+// then copied.
 cv::Mat float_colour(const cv::Mat& src) {
-  cv::Mat f;
-  as_kind(src, 3, CV_32F).convertTo(f, CV_32FC3, 255.0 / unit_of(src));
-  return f;
+  const cv::Mat f = as_kind(src, 3, CV_32F);
+  const double scale = 255.0 / unit_of(src);
+  if (scale == 1.0 && f.data != src.data) {
+    return f;
+  }
+  cv::Mat out;
+  f.convertTo(out, CV_32FC3, scale);
+  return out;
 }
 
 cv::Mat to_8bit(const cv::Mat& f) {
@@ -45,12 +52,13 @@ float value_noise(float x, float y, float cell, std::uint32_t salt) {
 }
 
 // The direction of a dab at (x, y), radians.
-float dab_angle(efx::Orientation orientation, float x, float y, const cv::Mat& grey,
-                const cv::Mat& hue, const Flow* flow, std::uint32_t hash_x, std::uint32_t hash_y) {
-  const int px = std::clamp(int(x), 0, grey.cols - 1);
-  const int py = std::clamp(int(y), 0, grey.rows - 1);
-  const float cx = float(grey.cols) / 2, cy = float(grey.rows) / 2;
-  const float side = float(std::max(grey.cols, grey.rows));
+float dab_angle(efx::Orientation orientation, float x, float y, int rows, int cols,
+                const cv::Mat& grey, const cv::Mat& hue, const Flow* flow, std::uint32_t hash_x,
+                std::uint32_t hash_y) {
+  const int px = std::clamp(int(x), 0, cols - 1);
+  const int py = std::clamp(int(y), 0, rows - 1);
+  const float cx = float(cols) / 2, cy = float(rows) / 2;
+  const float side = float(std::max(cols, rows));
   switch (orientation) {
     case efx::Orientation::value:
       return grey.at<float>(py, px) / 255 * kPi;
@@ -73,14 +81,64 @@ float dab_angle(efx::Orientation orientation, float x, float y, const cv::Mat& g
   return 0;
 }
 
+// The mean over channels of |a - b|, one band of rows at a time so that the full-size
+// difference never exists at once.
+cv::Mat channel_distance(const cv::Mat& a, const cv::Mat& b) {
+  constexpr int kBand = 64;
+  cv::Mat out(a.size(), CV_32F);
+  cv::Mat d;
+  for (int y = 0; y < a.rows; y += kBand) {
+    const cv::Range rows(y, std::min(a.rows, y + kBand));
+    cv::absdiff(a.rowRange(rows), b.rowRange(rows), d);
+    cv::Mat band = out.rowRange(rows);
+    cv::transform(d, band, cv::Matx13f(1.0f / 3, 1.0f / 3, 1.0f / 3));
+  }
+  return out;
+}
+
+// Puts `items` in the order `index` gives (item k becomes items[index[k]]) without a second
+// array of them.
+template <class T>
+void permute(std::vector<T>& items, const std::vector<std::size_t>& index) {
+  std::vector<bool> placed(items.size(), false);
+  for (std::size_t start = 0; start < items.size(); ++start) {
+    if (placed[start]) {
+      continue;
+    }
+    T held = std::move(items[start]);
+    std::size_t at = start;
+    while (index[at] != start) {
+      items[at] = std::move(items[index[at]]);
+      placed[at] = true;
+      at = index[at];
+    }
+    items[at] = std::move(held);
+    placed[at] = true;
+  }
+}
+
 }  // namespace
 
 cv::Mat dabs(const cv::Mat& src, const cv::Mat& tip, const efx::ImpressionistSettings& settings) {
-  const cv::Mat f = float_colour(src);
+  const int rows = src.rows, cols = src.cols;
   const float length = std::clamp(float(settings.size), 2.0f, 200.0f);
   const float density = std::clamp(float(settings.density), 0.1f, 10.0f);
-  // The underpainting keeps paper from showing between dabs.
-  cv::Mat canvas = gaussian(f, double(length / 3));
+  // The float photo is made again where it is needed rather than kept: at full size it is the
+  // largest thing alive besides the canvas.
+  cv::Mat canvas, grey, hue;
+  {
+    const cv::Mat f = float_colour(src);
+    // The underpainting keeps paper from showing between dabs.
+    canvas = gaussian(f, double(length / 3));
+    if (settings.orientation == efx::Orientation::value) {
+      grey = as_kind(f, 1, CV_32F);
+    }
+    if (settings.orientation == efx::Orientation::hue) {
+      cv::Mat hsv;
+      cv::cvtColor(to_8bit(f), hsv, cv::COLOR_BGR2HSV);
+      cv::extractChannel(hsv, hue, 0);
+    }
+  }
   // Where the photo has detail the dabs get shorter, so that faces stay faces.
   cv::Mat detail;
   edge_strength(src, double(std::max(1.0f, length / 3) / 2), 1)
@@ -89,16 +147,10 @@ cv::Mat dabs(const cv::Mat& src, const cv::Mat& tip, const efx::ImpressionistSet
   double most = 0;
   cv::minMaxLoc(detail, nullptr, &most);
   detail *= most > 0 ? 1.0 / most : 0.0;
-  cv::Mat grey = as_kind(f, 1, CV_32F);
-  cv::Mat hue;
-  if (settings.orientation == efx::Orientation::hue) {
-    cv::Mat hsv;
-    cv::cvtColor(to_8bit(f), hsv, cv::COLOR_BGR2HSV);
-    cv::extractChannel(hsv, hue, 0);
-  }
   Flow flow;
   if (settings.orientation == efx::Orientation::adaptive) {
     flow = edge_tangent_flow(src);
+    flow.magnitude.release();  // only the directions turn dabs
   }
   // Coarse to fine (Hertzmann): the first layer covers the picture with dabs of the full size,
   // each finer layer of half the size lays dabs only where the painting so far still differs
@@ -113,61 +165,75 @@ cv::Mat dabs(const cv::Mat& src, const cv::Mat& tip, const efx::ImpressionistSet
       break;
     }
     const float width = std::max(1.0f, dab / 3);
-    const cv::Mat colours = gaussian(f, double(width / 8));
-    cv::Mat error;
-    if (layer > 0) {
-      cv::Mat d;
-      cv::absdiff(canvas, colours, d);
-      cv::transform(d, error, cv::Matx13f(1.0f / 3, 1.0f / 3, 1.0f / 3));
-    }
     const float cell = std::max(1.0f, std::sqrt(dab * width / density));
     std::vector<Stroke> strokes;
     std::vector<float> order;
-    const auto salt = std::uint32_t(layer) * 8;
-    for (float gy = 0; gy < float(f.rows); gy += cell) {
-      for (float gx = 0; gx < float(f.cols); gx += cell) {
-        const auto hx = std::uint32_t(gx * 16), hy = std::uint32_t(gy * 16);
-        float x = gx + hash01(hx, hy, 1 + salt) * cell;
-        float y = gy + hash01(hx, hy, 2 + salt) * cell;
-        if (layer > 0) {
-          // A finer dab only where its cell still differs on the whole, laid on the point that
-          // differs most.
-          const cv::Rect area =
-              cv::Rect(int(gx), int(gy), int(std::ceil(cell)), int(std::ceil(cell))) &
-              cv::Rect(0, 0, f.cols, f.rows);
-          float sum = 0, worst = -1;
-          for (int v = area.y; v < area.y + area.height; ++v) {
-            const float* row = error.ptr<float>(v);
-            for (int u = area.x; u < area.x + area.width; ++u) {
-              sum += row[u];
-              if (row[u] > worst) {
-                worst = row[u];
-                x = float(u) + 0.5f;
-                y = float(v) + 0.5f;
+    {
+      // Reserved for every cell: pages of cells left without a dab are never touched.
+      const auto cells = std::size_t(std::ceil(float(rows) / cell) + 1) *
+                         std::size_t(std::ceil(float(cols) / cell) + 1);
+      strokes.reserve(cells);
+      order.reserve(cells);
+    }
+    {
+      const cv::Mat colours = gaussian(float_colour(src), double(width / 8));
+      const cv::Mat error = layer > 0 ? channel_distance(canvas, colours) : cv::Mat();
+      const auto salt = std::uint32_t(layer) * 8;
+      for (float gy = 0; gy < float(rows); gy += cell) {
+        for (float gx = 0; gx < float(cols); gx += cell) {
+          const auto hx = std::uint32_t(gx * 16), hy = std::uint32_t(gy * 16);
+          float x = gx + hash01(hx, hy, 1 + salt) * cell;
+          float y = gy + hash01(hx, hy, 2 + salt) * cell;
+          if (layer > 0) {
+            // A finer dab only where its cell still differs on the whole, laid on the point
+            // that differs most.
+            const cv::Rect area =
+                cv::Rect(int(gx), int(gy), int(std::ceil(cell)), int(std::ceil(cell))) &
+                cv::Rect(0, 0, cols, rows);
+            float sum = 0, worst = -1;
+            for (int v = area.y; v < area.y + area.height; ++v) {
+              const float* row = error.ptr<float>(v);
+              for (int u = area.x; u < area.x + area.width; ++u) {
+                sum += row[u];
+                if (row[u] > worst) {
+                  worst = row[u];
+                  x = float(u) + 0.5f;
+                  y = float(v) + 0.5f;
+                }
               }
             }
+            if (area.empty() || sum < kDiffers * float(area.area())) {
+              continue;
+            }
           }
-          if (area.empty() || sum < kDiffers * float(area.area())) {
-            continue;
-          }
+          const int px = std::clamp(int(x), 0, cols - 1), py = std::clamp(int(y), 0, rows - 1);
+          const float angle =
+              dab_angle(settings.orientation, x, y, rows, cols, grey, hue, &flow, hx, hy);
+          const float shorter = 1 - 0.6f * std::sqrt(detail.at<float>(py, px));
+          const float reach = std::max(0.0f, (dab * shorter) / 2 - width / 2);
+          const cv::Point2f d(std::cos(angle) * reach, std::sin(angle) * reach);
+          cv::Vec3f colour = colours.at<cv::Vec3f>(py, px);
+          const float shade = 1 + (hash01(hx, hy, 3 + salt) - 0.5f) * 0.14f;
+          colour =
+              cv::Vec3f(std::min(255.0f, colour[0] * shade), std::min(255.0f, colour[1] * shade),
+                        std::min(255.0f, colour[2] * shade));
+          const float scale = 0.85f + 0.3f * hash01(hx, hy, 4 + salt);
+          strokes.push_back({{cv::Point2f(x, y) - d * scale, cv::Point2f(x, y) + d * scale},
+                             width * scale * (0.6f + 0.4f * shorter),
+                             colour,
+                             0.95f,
+                             &tip});
+          order.push_back(hash01(hx, hy, 5 + salt));
         }
-        const int px = std::clamp(int(x), 0, f.cols - 1), py = std::clamp(int(y), 0, f.rows - 1);
-        const float angle = dab_angle(settings.orientation, x, y, grey, hue, &flow, hx, hy);
-        const float shorter = 1 - 0.6f * std::sqrt(detail.at<float>(py, px));
-        const float reach = std::max(0.0f, (dab * shorter) / 2 - width / 2);
-        const cv::Point2f d(std::cos(angle) * reach, std::sin(angle) * reach);
-        cv::Vec3f colour = colours.at<cv::Vec3f>(py, px);
-        const float shade = 1 + (hash01(hx, hy, 3 + salt) - 0.5f) * 0.14f;
-        colour = cv::Vec3f(std::min(255.0f, colour[0] * shade), std::min(255.0f, colour[1] * shade),
-                           std::min(255.0f, colour[2] * shade));
-        const float scale = 0.85f + 0.3f * hash01(hx, hy, 4 + salt);
-        strokes.push_back({{cv::Point2f(x, y) - d * scale, cv::Point2f(x, y) + d * scale},
-                           width * scale * (0.6f + 0.4f * shorter),
-                           colour,
-                           0.95f,
-                           &tip});
-        order.push_back(hash01(hx, hy, 5 + salt));
       }
+    }
+    const bool last = layer + 1 == kLayers || length / float(1 << (layer + 1)) < 6;
+    if (last) {
+      // The last sweep needs only the canvas and its dabs.
+      detail.release();
+      grey.release();
+      hue.release();
+      flow = Flow();
     }
     // Dabs in a hashed order, so that none of the grid shows.
     std::vector<std::size_t> index(strokes.size());
@@ -177,12 +243,10 @@ cv::Mat dabs(const cv::Mat& src, const cv::Mat& tip, const efx::ImpressionistSet
     std::sort(index.begin(), index.end(), [&](std::size_t a, std::size_t b) {
       return order[a] < order[b] || (order[a] == order[b] && a < b);
     });
-    std::vector<Stroke> sorted;
-    sorted.reserve(strokes.size());
-    for (const std::size_t i : index) {
-      sorted.push_back(std::move(strokes[i]));
-    }
-    sweep_strokes(canvas, sorted);
+    order = std::vector<float>();
+    permute(strokes, index);
+    index = std::vector<std::size_t>();
+    sweep_strokes(canvas, strokes);
   }
   return to_8bit(canvas);
 }
