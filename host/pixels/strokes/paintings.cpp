@@ -29,6 +29,30 @@ cv::Mat float_colour(const cv::Mat& src) {
   return out;
 }
 
+// gaussian(float_colour(src), sigma), made a band of rows at a time for the small sigmas that
+// are blurred exactly, so that the full float photo never exists besides its blur. Each band
+// is blurred with rows of the photo around it, as in one piece.
+cv::Mat blurred_colour(const cv::Mat& src, double sigma) {
+  if (!(sigma > 0 && sigma < 3)) {
+    return gaussian(float_colour(src), sigma);
+  }
+  constexpr int kBand = 128;
+  constexpr int kHalo = 16;  // beyond the kernel's reach for sigmas below 3
+  cv::Mat out(src.size(), CV_32FC3);
+  const int bands = (src.rows + kBand - 1) / kBand;
+  cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
+    for (int band = range.start; band < range.end; ++band) {
+      const int a = band * kBand, b = std::min(src.rows, a + kBand);
+      const int top = std::max(0, a - kHalo), bottom = std::min(src.rows, b + kHalo);
+      const cv::Mat f = float_colour(src.rowRange(top, bottom));
+      cv::Mat part = out.rowRange(a, b);
+      cv::GaussianBlur(f.rowRange(a - top, b - top), part, cv::Size(), sigma, sigma,
+                       cv::BORDER_REFLECT);
+    }
+  });
+  return out;
+}
+
 cv::Mat to_8bit(const cv::Mat& f) {
   cv::Mat out;
   f.convertTo(out, CV_8UC3);
@@ -123,6 +147,12 @@ cv::Mat dabs(const cv::Mat& src, const cv::Mat& tip, const efx::ImpressionistSet
   const int rows = src.rows, cols = src.cols;
   const float length = std::clamp(float(settings.size), 2.0f, 200.0f);
   const float density = std::clamp(float(settings.density), 0.1f, 10.0f);
+  // The directions first: their making needs the most room, while little else is alive.
+  Flow flow;
+  if (settings.orientation == efx::Orientation::adaptive) {
+    flow = edge_tangent_flow(src);
+    flow.magnitude.release();  // only the directions turn dabs
+  }
   // The float photo is made again where it is needed rather than kept: at full size it is the
   // largest thing alive besides the canvas.
   cv::Mat canvas, grey, hue;
@@ -147,11 +177,6 @@ cv::Mat dabs(const cv::Mat& src, const cv::Mat& tip, const efx::ImpressionistSet
   double most = 0;
   cv::minMaxLoc(detail, nullptr, &most);
   detail *= most > 0 ? 1.0 / most : 0.0;
-  Flow flow;
-  if (settings.orientation == efx::Orientation::adaptive) {
-    flow = edge_tangent_flow(src);
-    flow.magnitude.release();  // only the directions turn dabs
-  }
   // Coarse to fine (Hertzmann): the first layer covers the picture with dabs of the full size,
   // each finer layer of half the size lays dabs only where the painting so far still differs
   // from the photo by more than a few grey levels, so that eyes and mouths get small dabs and
@@ -169,15 +194,15 @@ cv::Mat dabs(const cv::Mat& src, const cv::Mat& tip, const efx::ImpressionistSet
     std::vector<Stroke> strokes;
     std::vector<float> order;
     {
-      // Reserved for every cell: pages of cells left without a dab are never touched.
-      const auto cells = std::size_t(std::ceil(float(rows) / cell) + 1) *
-                         std::size_t(std::ceil(float(cols) / cell) + 1);
-      strokes.reserve(cells);
-      order.reserve(cells);
-    }
-    {
-      const cv::Mat colours = gaussian(float_colour(src), double(width / 8));
+      const cv::Mat colours = blurred_colour(src, double(width / 8));
       const cv::Mat error = layer > 0 ? channel_distance(canvas, colours) : cv::Mat();
+      if (layer == 0) {
+        // The first layer lays a dab in every cell; the finer ones in a few.
+        const auto cells = std::size_t(std::ceil(float(rows) / cell) + 1) *
+                           std::size_t(std::ceil(float(cols) / cell) + 1);
+        strokes.reserve(cells);
+        order.reserve(cells);
+      }
       const auto salt = std::uint32_t(layer) * 8;
       for (float gy = 0; gy < float(rows); gy += cell) {
         for (float gx = 0; gx < float(cols); gx += cell) {
