@@ -33,25 +33,33 @@ cv::Mat oriented_blur(const cv::Mat& f, double degrees, double length, double th
 }
 
 cv::Mat fibres(const cv::Mat& src, const Fibres& settings) {
-  cv::Mat f;
-  as_kind(src, 3, CV_32F).convertTo(f, CV_32F, 1.0 / unit_of(src));
+  // Scaled where it was converted, so that two float copies of the photo never exist at once.
+  cv::Mat f = as_kind(src, 3, CV_32F);
+  if (f.data == src.data) {
+    f = f.clone();
+  }
+  f.convertTo(f, CV_32F, 1.0 / unit_of(src));
   const int n = std::clamp(settings.orientations, 1, 16);
   const double length = std::clamp(settings.length, 1.0, 300.0);
   const double thickness = std::clamp(settings.thickness, 0.5, 20.0);
   // Edge strength of the lightness: the threads are drawn from it.
-  cv::Mat grey;
-  cv::cvtColor(f, grey, cv::COLOR_BGR2GRAY);
-  cv::GaussianBlur(grey, grey, {0, 0}, 1.0);
-  cv::Mat gx, gy, edges;
-  cv::Sobel(grey, gx, CV_32F, 1, 0, 3, 1.0 / 8);
-  cv::Sobel(grey, gy, CV_32F, 0, 1, 3, 1.0 / 8);
-  cv::magnitude(gx, gy, edges);
+  cv::Mat edges;
+  {
+    cv::Mat grey;
+    cv::cvtColor(f, grey, cv::COLOR_BGR2GRAY);
+    cv::GaussianBlur(grey, grey, {0, 0}, 1.0);
+    cv::Mat gx, gy;
+    cv::Sobel(grey, gx, CV_32F, 1, 0, 3, 1.0 / 8);
+    cv::Sobel(grey, gy, CV_32F, 0, 1, 3, 1.0 / 8);
+    cv::magnitude(gx, gy, edges);
+  }
   // Along each direction, the colours and the edges (as a fourth channel) smeared; the
   // direction in which the edges line up best wins at every pixel.
   // Long smears are smooth along their length: they are made at half the size, for a quarter
   // of the cost, and enlarged.
   cv::Mat both;
   cv::merge(std::vector<cv::Mat>{f, edges}, both);
+  edges.release();
   const double scale = length >= 16 ? 0.5 : 1.0;
   if (scale < 1) {
     // Shrinking spreads a thin edge over fewer, weaker pixels: its strength is given back.
