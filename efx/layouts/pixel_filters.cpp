@@ -11,15 +11,16 @@ namespace efx {
 
 namespace {
 
-// A colour layer of `size` in `colour`, laid in Overlay over the grey picture, its alpha the
-// 8-bit `weight`: all of it stays in 8 bits, which is all the blend reads.
+// A colour layer of `size` in `colour`, laid in Overlay over the grey picture, made a float
+// colour+alpha layer (0..255) whose alpha `weight` then sets.
 Image toned_layer(Run& run, Size size, Colour colour, Handle grey_rgb, Handle weight) {
   ImageLayer& layer = run.layer;
   Image toned = run.create(size);
   layer.fill(toned, colour);
   layer.blend(toned, grey_rgb, toned, BlendMode::Overlay);
   layer.convert_rgb_to_rgba(toned, toned);
-  layer.setTo_channel(toned, weight, 3, 0);
+  layer.convert_to_float(toned, toned, 1);
+  layer.multiply_channel_float(toned, 3, weight, toned);
   return toned;
 }
 
@@ -34,12 +35,14 @@ void split_tones(Run& run) {
     Image picture = run.create(size);
     layer.convert_bw_to_rgb(grey, picture);
     phase.next(0.80);
-    // The lightness weighs the lights, its complement the darks.
+    // The lightness g in 0..1 weighs the lights, 1 - g the darks.
+    Image lights = run.clone(grey);
+    layer.convert_to_float(lights, lights, 1.0 / 255);
     Image darks = run.create(size);
-    layer.absdiff(grey, 255, darks);
+    layer.absdiff(lights, 1.0, darks);
     Image shadow = toned_layer(run, size, run.colour("b1", "g1", "r1"), picture, darks);
     layer.alpha_blend(shadow, picture, shadow);
-    Image highlight = toned_layer(run, size, run.colour("b0", "g0", "r0"), picture, grey);
+    Image highlight = toned_layer(run, size, run.colour("b0", "g0", "r0"), picture, lights);
     layer.convert_rgb_to_rgba(picture, picture);
     layer.alpha_blend(highlight, shadow, picture);
     phase.next(0.10);
