@@ -1,7 +1,5 @@
 // The sketch family: the photo as bold dark ink on white, from the length of its colours
 // sharpened in repeated passes, optionally thresholded, tinted and mixed with the photo.
-#include <algorithm>
-
 #include "efx/filters/ink_sketch.hpp"
 #include "efx/frame/asset.hpp"
 #include "efx/frame/standard_frame.hpp"
@@ -15,30 +13,6 @@ namespace {
 void doubled_colour_length(ImageLayer& layer, Handle picture, Size size) {
   layer.resize(picture, picture, {size.w * 2, size.h * 2});
   layer.euclidean_norm(picture, picture);
-}
-
-// The same for a picture already in floats, into a new image: doubled in bands of rows, each
-// with two rows of margin for the interpolation, so that the doubled colours (four times the
-// picture, in floats) are never held whole, only their lengths.
-Image doubled_colour_length_in_bands(Run& run, Handle picture, Size size) {
-  ImageLayer& layer = run.layer;
-  const Size doubled_size{size.w * 2, size.h * 2};
-  const Size pixels = run.size_of(picture);
-  Image doubled = run.create(doubled_size);
-  layer.convert_rgb_to_bw(doubled, doubled);
-  layer.convert_to_float(doubled, doubled, 1);
-  Image band = run.create({1, 1});
-  constexpr double kRows = 64, kMargin = 2;
-  for (double y = 0; y < pixels.h; y += kRows) {
-    const double top = std::max(0.0, y - kMargin);
-    const double bottom = std::min(pixels.h, y + kRows + kMargin);
-    layer.trim(picture, band, {0, top, pixels.w, bottom - top});
-    layer.resize(band, band, {pixels.w * 2, (bottom - top) * 2});
-    layer.euclidean_norm(band, band);
-    const double rows = std::min(kRows, pixels.h - y);
-    layer.copyTo(band, doubled, {0, (y - top) * 2, pixels.w * 2, rows * 2}, {0, y * 2});
-  }
-  return doubled;
 }
 
 // The colour lengths sharpened into strokes `passes` times.
@@ -149,17 +123,14 @@ void radial_sketch(Run& run) {
     // The photo zoom-blurred and sharpened first, so the strokes radiate.
     layer.radial_blur(picture, picture, 0.05, 70, 1, 1);
     layer.sharpen(picture, 8000, 0);
-    Image lengths = doubled_colour_length_in_bands(run, picture, size);
-    // The picture's colours are all read: they are let go until the drawing comes back.
-    layer.trim(picture, picture, {0, 0, 1, 1});
+    doubled_colour_length(layer, picture, size);
     const int passes = whole_count(run.number("strokes"));
     for (int pass = 0; pass < passes; ++pass) {
-      sharpening_pass(layer, lengths, 2);
-      stretch_range(layer, lengths);
+      sharpening_pass(layer, picture, 2);
+      stretch_range(layer, picture);
     }
     scope.next(0.60);
-    layer.resize(lengths, picture, size);
-    lengths.reset();
+    layer.resize(picture, picture, size);
     layer.convert_to_float(picture, picture, 1);
     const int rounds = whole_count(run.number("iter"));
     for (int round = 0; round < rounds; ++round) {
