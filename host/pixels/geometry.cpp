@@ -245,8 +245,8 @@ void warp_onto(const cv::Mat& src, cv::Mat& dst, const Corners& from, const Corn
           hw += inverse(2, 0);
         }
         for (int x = 0; x < box.width; ++x) {
-          cover[x] =
-              static_cast<uchar>(255 * coverage_at(mx[x], my[x], source.cols, source.rows) + 0.5f);
+          cover[x] = static_cast<uchar>(
+              std::lround(255 * coverage_at(mx[x], my[x], source.cols, source.rows)));
         }
         int x = 0;
         while (x < box.width && cover[x] == 0) {

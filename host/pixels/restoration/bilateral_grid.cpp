@@ -36,7 +36,7 @@ class Grids {
     // first[g]: the first pixel row of grid row g; rows fall in grid rows in order.
     std::vector<int> first(static_cast<std::size_t>(gh_) + 1, in.rows);
     for (int y = in.rows - 1; y >= 0; --y) {
-      first[static_cast<std::size_t>(round_non_negative(y * inv_s_) + 1)] = y;
+      first[static_cast<std::size_t>(round_non_negative(y * inv_s_)) + 1] = y;
     }
     for (int g = gh_ - 1; g >= 0; --g) {
       first[static_cast<std::size_t>(g)] =
@@ -66,8 +66,8 @@ class Grids {
   // whole slabs, one grid row of one channel at a time, over runs of contiguous floats.
   void blur() {
     std::vector<cv::Vec2f> scratch(cells_.size());
-    const auto n = static_cast<std::size_t>(2 * slab());
-    const auto r = static_cast<std::ptrdiff_t>(2 * gr_);
+    const auto n = 2 * static_cast<std::size_t>(slab());
+    const auto r = 2 * static_cast<std::ptrdiff_t>(gr_);
     // Along x: neighbours a run of values apart within a slab.
     each_slab([&](std::size_t s) {
       const float* in = cells_[0].val + s * n;
@@ -90,7 +90,7 @@ class Grids {
         for (const int v : {0, 1, gr_ - 2, gr_ - 1}) {
           taps(in + i + 2 * v, out + i + 2 * v, 2, 2, v, gr_);
         }
-        middle(in + i + 4, out + i + 4, static_cast<std::size_t>(2 * (gr_ - 4)), 2);
+        middle(in + i + 4, out + i + 4, 2 * static_cast<std::size_t>(gr_ - 4), 2);
       }
     });
     cells_.swap(scratch);

@@ -19,7 +19,7 @@ constexpr float kPi = 3.14159265f;
 // A fresh float copy of `src` in 0..255; an 8-bit photo is converted once, not converted and
 // then copied.
 cv::Mat float_colour(const cv::Mat& src) {
-  const cv::Mat f = as_kind(src, 3, CV_32F);
+  cv::Mat f = as_kind(src, 3, CV_32F);
   const double scale = 255.0 / unit_of(src);
   if (scale == 1.0 && f.data != src.data) {
     return f;
