@@ -55,11 +55,7 @@ TEST(EdgePreserving, WashAgreesAcrossKinds) {
   const cv::Mat colour = washed(photo);
   EXPECT_GT(efx_test::max_difference(colour, photo), 10) << "the wash smooths";
 
-  cv::Mat unit;
-  photo.convertTo(unit, CV_32FC3, 1 / 255.0);
-  cv::Mat from_float;
-  washed(unit).convertTo(from_float, CV_8UC3, 255);
-  EXPECT_LE(efx_test::max_difference(from_float, colour), 1);
+  EXPECT_LE(efx_test::max_difference(efx_test::through_unit_floats(photo, washed), colour), 1);
 
   cv::Mat grey;
   cv::extractChannel(photo, grey, 1);

@@ -152,11 +152,7 @@ TEST(Restoration, BilateralGridAgreesAcrossKindsAndChannels) {
   const cv::Mat out = smoothed(colour);
   EXPECT_GT(efx_test::max_difference(out, colour), 5) << "the grid smooths";
 
-  cv::Mat unit;
-  colour.convertTo(unit, CV_32FC3, 1 / 255.0);
-  cv::Mat from_float;
-  smoothed(unit).convertTo(from_float, CV_8UC3, 255);
-  EXPECT_LE(efx_test::max_difference(from_float, out), 1);
+  EXPECT_LE(efx_test::max_difference(efx_test::through_unit_floats(colour, smoothed), out), 1);
 
   std::vector<cv::Mat> planes;
   cv::split(colour, planes);

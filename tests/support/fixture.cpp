@@ -134,6 +134,15 @@ double max_difference(const cv::Mat& a, const cv::Mat& b) {
   return most;
 }
 
+cv::Mat through_unit_floats(const cv::Mat& picture,
+                            const std::function<cv::Mat(const cv::Mat&)>& op) {
+  cv::Mat unit;
+  picture.convertTo(unit, CV_32F, 1 / 255.0);
+  cv::Mat back;
+  op(unit).convertTo(back, CV_8U, 255);
+  return back;
+}
+
 Scratch::Scratch() {
   const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
   std::string name = test != nullptr ? std::string(test->test_suite_name()) + "." + test->name()

@@ -2,6 +2,7 @@
 // with its example, collecting what it stores.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <opencv2/core.hpp>
 #include <string>
@@ -47,6 +48,11 @@ cv::Mat only_result(host::Runner& runner, const std::string& effect);
 
 // The largest difference between two pictures of one size and kind, in levels.
 double max_difference(const cv::Mat& a, const cv::Mat& b);
+
+// An 8-bit `picture` made float on 0..1, given to `op`, and its result brought back to 8 bits:
+// for checking that an operation reads a float picture as the 8-bit one.
+cv::Mat through_unit_floats(const cv::Mat& picture,
+                            const std::function<cv::Mat(const cv::Mat&)>& op);
 
 // A folder of the running test's own, removed with it. Its name holds the test's and the
 // process's: the same test may run at the same moment in another checkout or build, and a frame
