@@ -82,7 +82,7 @@ cv::Mat pencil(const cv::Mat& src, double size, double amplitude) {
   const double to_work = std::min(1.0, 1024.0 / std::max(grey.cols, grey.rows));
   cv::Mat small = grey;
   if (to_work < 1) {
-    cv::resize(grey, small, cv::Size(), to_work, to_work, cv::INTER_AREA);
+    small = scaled(grey, to_work, cv::INTER_AREA);
   }
   const float work_width = std::max(0.5f, pencil_width * static_cast<float>(to_work));
   const cv::Mat tone = gaussian(small, work_width / 2);

@@ -33,6 +33,13 @@ cv::Mat gradient_length(const cv::Mat& gx, const cv::Mat& gy) {
   return length;
 }
 
+// Adds `velocity` times `factor` to `f`, keeping every value within [`low`, `high`].
+void add_within(cv::Mat& f, const cv::Mat& velocity, double factor, double low, double high) {
+  cv::scaleAdd(velocity, factor, f, f);
+  cv::max(f, low, f);
+  cv::min(f, high, f);
+}
+
 // Scales `velocity` so that its largest magnitude is `amplitude` and adds it to `f`, keeping
 // every value within the range `f` had.
 void push(cv::Mat& f, const cv::Mat& velocity, double amplitude) {
@@ -43,9 +50,7 @@ void push(cv::Mat& f, const cv::Mat& velocity, double amplitude) {
   if (most <= 1e-12) {
     return;
   }
-  cv::scaleAdd(velocity, amplitude / most, f, f);
-  cv::max(f, low, f);
-  cv::min(f, high, f);
+  add_within(f, velocity, amplitude / most, low, high);
 }
 
 // Rows of the bands the inverse diffusion works in. A band starts at a multiple of 64 values,
@@ -55,13 +60,16 @@ constexpr int kBandRows = 64;
 
 // The inverse diffusion of rows [y0, y1): minus the Laplacian of each channel, faded out where
 // the gradient of the channels' mean is below `edge`. Reads one row more above and below.
-cv::Mat inverse_diffusion(const cv::Mat& src, int y0, int y1, float edge) {
+// `low` and `high` receive the lowest and highest value of those rows of the picture, on 0..255.
+cv::Mat inverse_diffusion(const cv::Mat& src, int y0, int y1, float edge, double& low,
+                          double& high) {
   const int top = std::max(y0 - 1, 0), bottom = std::min(y1 + 1, src.rows);
   const cv::Mat f = as_float_255(src.rowRange(top, bottom));
   cv::Mat mean;
   cv::reduce(f.reshape(1, f.rows * f.cols), mean, 1, cv::REDUCE_AVG);
   mean = mean.reshape(1, f.rows);
   const cv::Range inner(y0 - top, y1 - top);
+  cv::minMaxLoc(f.rowRange(inner).reshape(1), &low, &high);
   cv::Mat fade;
   if (edge > 0) {
     cv::Mat gx, gy;
@@ -99,9 +107,8 @@ cv::Mat sharpened_in_bands(const cv::Mat& src, const SharpenSettings& s) {
     for (int band = range.start; band < range.end; ++band) {
       const cv::Range rows = band_rows(band);
       cv::Mat part = velocity.rowRange(rows);
-      inverse_diffusion(src, rows.start, rows.end, edge).copyTo(part);
       std::array<double, 4>& e = extremes[static_cast<std::size_t>(band)];
-      cv::minMaxLoc(as_float_255(src.rowRange(rows)).reshape(1), &e[0], &e[1]);
+      inverse_diffusion(src, rows.start, rows.end, edge, e[0], e[1]).copyTo(part);
       cv::minMaxLoc(part.reshape(1), &e[2], &e[3]);
     }
   });
@@ -117,9 +124,7 @@ cv::Mat sharpened_in_bands(const cv::Mat& src, const SharpenSettings& s) {
       const cv::Range rows = band_rows(band);
       cv::Mat f = as_float_255(src.rowRange(rows));
       if (most > 1e-12) {
-        cv::scaleAdd(velocity.rowRange(rows), s.amplitude / most, f, f);
-        cv::max(f, all[0], f);
-        cv::min(f, all[1], f);
+        add_within(f, velocity.rowRange(rows), s.amplitude / most, all[0], all[1]);
       }
       cv::Mat part = out.rowRange(rows);
       f.convertTo(part, src.type(), full_scale(src) / 255.0);
