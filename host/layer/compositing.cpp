@@ -38,7 +38,13 @@ void CvCompositing::fill_gradient_rect(Handle img, efx::Colour first, efx::Colou
 
 void CvCompositing::alpha_blend(Handle top, Handle bottom, Handle dst) {
   const cv::Mat& under = read(bottom);
-  const cv::Mat layer = pixels::fitted(pixels::as_kind(read(top), 4, under.depth()), under.size());
+  const cv::Mat& given = read(top);
+  // A float layer over an 8-bit picture is rounded to 8 bits by `over`, a band at a time.
+  const bool rounded_in_bands =
+      given.type() == CV_32FC4 && under.depth() == CV_8U && given.size() == under.size();
+  const cv::Mat layer =
+      rounded_in_bands ? given
+                       : pixels::fitted(pixels::as_kind(given, 4, under.depth()), under.size());
   const cv::Mat base = under.channels() == 4 ? pixels::as_kind(under, 3, under.depth()) : under;
   cv::Mat out = pixels::over(layer, pixels::as_kind(base, 3, base.depth()));
   put(dst, pixels::like(out, under));

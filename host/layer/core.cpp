@@ -144,20 +144,22 @@ void CvCore::fill(Handle img, efx::Colour colour) {
 }
 
 void CvCore::convert_to_float(Handle src, Handle dst, double scale) {
-  cv::Mat out;
-  read(src).convertTo(out, CV_MAKETYPE(CV_32F, read(src).channels()), finite(scale, "a scale"));
-  put(dst, out);
+  const cv::Mat& source = read(src);
+  put(dst,
+      pixels::converted(source, CV_MAKETYPE(CV_32F, source.channels()), finite(scale, "a scale")));
 }
 
 void CvCore::convert_to_char(Handle src, Handle dst, double scale) {
-  cv::Mat out;
-  read(src).convertTo(out, CV_MAKETYPE(CV_8U, read(src).channels()), finite(scale, "a scale"));
-  put(dst, out);
+  const cv::Mat& source = read(src);
+  put(dst,
+      pixels::converted(source, CV_MAKETYPE(CV_8U, source.channels()), finite(scale, "a scale")));
 }
 
 void CvCore::convert(Handle src, Handle dst, int channels) {
   const cv::Mat& source = read(src);
-  put(dst, pixels::as_kind(source, channels, source.depth()).clone());
+  cv::Mat out = pixels::as_kind(source, channels, source.depth());
+  // A conversion makes a picture of its own; one to the same kind is copied, unless it stays.
+  put(dst, out.data == source.data && dst != src ? out.clone() : out);
 }
 
 void CvCore::convert_rgb_to_bw(Handle src, Handle dst) {
@@ -197,7 +199,11 @@ void CvCore::absdiff(Handle img, double value, Handle dst) {
   if (source.channels() == 4) {
     scalar[3] = 0;
   }
-  cv::absdiff(source, scalar, out);
+  out.create(source.size(), source.type());
+  cv::parallel_for_(cv::Range(0, source.rows), [&](const cv::Range& rows) {
+    cv::Mat band = out.rowRange(rows.start, rows.end);
+    cv::absdiff(source.rowRange(rows.start, rows.end), scalar, band);
+  });
   put(dst, out);
 }
 

@@ -98,7 +98,16 @@ void CvLayout::multiply_channel_float(Handle img, int channel, Handle factor, Ha
   if (read(factor).depth() == CV_8U) {
     f /= 255;
   }
-  put(dst, pixels::with_channel(source, channel, pixels::channel_of(source, channel).mul(f)));
+  if (source.depth() != CV_32F || channel < 0 || channel >= source.channels()) {
+    put(dst, pixels::with_channel(source, channel, pixels::channel_of(source, channel).mul(f)));
+    return;
+  }
+  // A float picture that has the channel is scaled in place: a copy of a 4000 x 3000 picture
+  // of four float channels is 192 MB.
+  if (dst != img) {
+    put(dst, source.clone());
+  }
+  pixels::multiply_channel(write(dst), channel, f);
 }
 
 void CvLayout::draw_triangle(Handle img, efx::Point a, efx::Point b, efx::Point c,

@@ -335,11 +335,17 @@ cv::Mat mix(const cv::Mat& a, const cv::Mat& b, const cv::Mat& m) {
 
 cv::Mat over(const cv::Mat& top, const cv::Mat& bottom) {
   CV_Assert(top.channels() == 4 && top.size() == bottom.size());
-  if (top.depth() == CV_8U && bottom.type() == CV_8UC3) {
+  if (bottom.type() == CV_8UC3) {
     cv::Mat out(bottom.size(), CV_8UC3);
     cv::parallel_for_(cv::Range(0, top.rows), [&](const cv::Range& rows) {
+      // A float top's rows are rounded one at a time: no 8-bit copy of the whole.
+      cv::Mat rounded;
       for (int y = rows.start; y < rows.end; ++y) {
         const uchar* t = top.ptr<uchar>(y);
+        if (top.depth() != CV_8U) {
+          top.row(y).convertTo(rounded, CV_8UC4);
+          t = rounded.ptr<uchar>();
+        }
         const uchar* b = bottom.ptr<uchar>(y);
         uchar* o = out.ptr<uchar>(y);
         for (int x = 0; x < top.cols; ++x, t += 4, b += 3, o += 3) {

@@ -23,7 +23,7 @@ cv::Mat mix(const cv::Mat& a, const cv::Mat& b, const cv::Mat& m);
 void spread_weights(const uchar* m, int m_channels, int cols, int channels, uchar* out);
 
 // `top`, with alpha in channel 3 (0..255 at either depth), over `bottom` (3 channels of the
-// same depth and size).
+// same depth and size). A float `top` over an 8-bit `bottom` is rounded to 8 bits first.
 cv::Mat over(const cv::Mat& top, const cv::Mat& bottom);
 
 // Mixes `src` into `dst` by `mask` (one channel, 0..255) relative to the weight laid so far:

@@ -17,12 +17,18 @@ cv::Mat with_channels(const cv::Mat& m, int channels) {
       return out;
     case 14:
       cv::cvtColor(m, out, cv::COLOR_GRAY2BGRA);
+      if (out.depth() == CV_8U) {
+        return out;  // its alpha is 255 already
+      }
       break;
     case 31:
       cv::cvtColor(m, out, cv::COLOR_BGR2GRAY);
       return out;
     case 34:
       cv::cvtColor(m, out, cv::COLOR_BGR2BGRA);
+      if (out.depth() == CV_8U) {
+        return out;
+      }
       break;
     case 41:
       cv::cvtColor(m, out, cv::COLOR_BGRA2GRAY);
@@ -52,10 +58,18 @@ cv::Mat as_kind(const cv::Mat& m, int channels, int depth) {
   }
   out = with_channels(out, channels);
   if (out.depth() != depth) {
-    cv::Mat converted;
-    out.convertTo(converted, depth);
-    out = converted;
+    out = converted(out, CV_MAKETYPE(depth, out.channels()), 1);
   }
+  return out;
+}
+
+cv::Mat converted(const cv::Mat& m, int type, double scale) {
+  cv::Mat out(m.size(), type);
+  // Each value on its own, so bands of rows give the bytes of the whole.
+  cv::parallel_for_(cv::Range(0, m.rows), [&](const cv::Range& rows) {
+    cv::Mat band = out.rowRange(rows.start, rows.end);
+    m.rowRange(rows.start, rows.end).convertTo(band, type, scale);
+  });
   return out;
 }
 

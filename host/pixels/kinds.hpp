@@ -11,6 +11,9 @@ cv::Mat as_kind(const cv::Mat& m, int channels, int depth);
 inline cv::Mat like(const cv::Mat& m, const cv::Mat& kind) {
   return as_kind(m, kind.channels(), kind.depth());
 }
+// `m` converted to `type` (its channel count the same), each value times `scale` and saturated,
+// on all cores: OpenCV's convertTo runs on one.
+cv::Mat converted(const cv::Mat& m, int type, double scale);
 // The full-scale value of a depth: 255 for 8-bit, 1 for float.
 inline double unit_of_depth(int depth) {
   return depth == CV_8U ? 255.0 : 1.0;

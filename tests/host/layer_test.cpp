@@ -1,6 +1,8 @@
 // The reference layer's operations, on pictures of a few pixels.
 #include <gtest/gtest.h>
 
+#include <opencv2/imgproc.hpp>
+
 #include "host/layer/layer.hpp"
 #include "tests/support/fixture.hpp"
 #include "tests/support/on_host.hpp"
@@ -61,6 +63,36 @@ TEST_F(LayerTest, BlendModesFollowTheirFormulas) {
     const Handle base = picture(cv::Mat(2, 2, CV_8UC3, cv::Scalar::all(c.base)));
     layer.blend(top, base, base, c.mode);
     EXPECT_NEAR(pixels(base).at<cv::Vec3b>(0, 0)[0], c.expected, 1) << efx::name_of(c.mode);
+  }
+}
+
+TEST_F(LayerTest, AFloatLayerIsLaidAsItsRoundedBytes) {
+  // A float colour+alpha layer with fractions on both sides of a half, over an 8-bit picture
+  // with and without alpha: the same bytes as the layer rounded to 8 bits first, and the
+  // picture keeps its kind. Rows wider than a vector, so that whole and partial runs both show.
+  cv::Mat top(5, 37, CV_32FC4);
+  for (int y = 0; y < top.rows; ++y) {
+    for (int x = 0; x < top.cols; ++x) {
+      const float f = static_cast<float>((x * 7 + y * 13) % 256);
+      top.at<cv::Vec4f>(y, x) = {f + 0.5f, 255.4f - f, f * 0.37f + 0.51f, (x * 19 % 256) + 0.49f};
+    }
+  }
+  cv::Mat rounded;
+  top.convertTo(rounded, CV_8UC4);
+  for (const int channels : {3, 4}) {
+    const cv::Mat base = efx_test::photo({37, 5});
+    cv::Mat under = base;
+    if (channels == 4) {
+      cv::cvtColor(base, under, cv::COLOR_BGR2BGRA);
+    }
+    const Handle bottom = picture(under);
+    const Handle laid = picture(top);
+    const Handle expected = picture(rounded);
+    layer.alpha_blend(laid, bottom, laid);
+    layer.alpha_blend(expected, bottom, expected);
+    EXPECT_EQ(pixels(laid).type(), under.type());
+    EXPECT_EQ(efx_test::max_difference(pixels(laid), pixels(expected)), 0) << channels;
+    EXPECT_EQ(efx_test::max_difference(pixels(bottom), under), 0) << "the picture beneath stays";
   }
 }
 

@@ -154,4 +154,39 @@ TEST_F(LayoutOps, TextureCellsTakeTheirMeanColour) {
   EXPECT_THROW(layer.colorMap(src, out, "nothing"), efx::Error);
 }
 
+TEST_F(LayoutOps, ChannelProductsScaleOneChannelAndLeaveSharersAlone) {
+  // Alpha 200 times a factor ramp: exact in floats; the colour channels and every handle that
+  // shared the pixels stay as they were, in place or into another picture.
+  const cv::Mat picture(3, 5, CV_32FC4, cv::Scalar(10, 20, 30, 200));
+  cv::Mat ramp(3, 5, CV_32FC1);
+  for (int i = 0; i < ramp.cols * ramp.rows; ++i) {
+    ramp.at<float>(i / ramp.cols, i % ramp.cols) = static_cast<float>(i) / 14;
+  }
+  cv::Mat ramp_8u;
+  ramp.convertTo(ramp_8u, CV_8U, 255);
+  const Handle original = put(picture);
+  const struct {
+    const char* what;
+    bool in_place;
+    cv::Mat factor;
+  } cases[] = {{"in place", true, ramp}, {"into another", false, ramp}, {"8-bit", true, ramp_8u}};
+  for (const auto& c : cases) {
+    const Handle img = layer.clone_image(original);
+    const Handle dst = c.in_place ? img : layer.create_image({1, 1});
+    layer.multiply_channel_float(img, 3, put(c.factor), dst);
+    cv::Mat planes[4];
+    cv::split(at(dst), planes);
+    cv::Mat expected = ramp * 200;
+    if (c.factor.depth() == CV_8U) {
+      ramp_8u.convertTo(expected, CV_32F, 200.0 / 255);
+    }
+    EXPECT_LE(efx_test::max_difference(planes[3], expected), 1e-3) << c.what;
+    EXPECT_EQ(cv::countNonZero(planes[2] != 30), 0) << c.what;
+    EXPECT_EQ(efx_test::max_difference(at(original), picture), 0) << c.what;
+    if (!c.in_place) {
+      EXPECT_EQ(efx_test::max_difference(at(img), picture), 0) << c.what;
+    }
+  }
+}
+
 }  // namespace

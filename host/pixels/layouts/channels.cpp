@@ -60,6 +60,21 @@ cv::Mat with_channel(const cv::Mat& img, int channel, const cv::Mat& plane) {
   return out;
 }
 
+void multiply_channel(cv::Mat& img, int channel, const cv::Mat& plane) {
+  CV_Assert(img.depth() == CV_32F && plane.type() == CV_32FC1 && plane.size() == img.size());
+  CV_Assert(channel >= 0 && channel < img.channels());
+  const int channels = img.channels();
+  cv::parallel_for_(cv::Range(0, img.rows), [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+      float* row = img.ptr<float>(y) + channel;
+      const float* by = plane.ptr<float>(y);
+      for (int x = 0; x < img.cols; ++x) {
+        row[x * channels] *= by[x];
+      }
+    }
+  });
+}
+
 cv::Mat channel_of(const cv::Mat& img, int channel) {
   if (channel < 0 || channel >= img.channels()) {
     throw efx::Error("channel " + std::to_string(channel) + " does not exist in this image");

@@ -16,6 +16,9 @@ cv::Mat row_ramp(cv::Size size, double first, double last);
 // (3) is added first when it is missing, opaque.
 cv::Mat with_channel(const cv::Mat& img, int channel, const cv::Mat& plane);
 
+// Channel `channel` of the float `img` times the float `plane` (one channel, same size), in place.
+void multiply_channel(cv::Mat& img, int channel, const cv::Mat& plane);
+
 // Channel `channel` of `img`, as float.
 cv::Mat channel_of(const cv::Mat& img, int channel);
 
