@@ -31,6 +31,31 @@ double otsu_of(const std::vector<float>& values) {
   return cv::threshold(eight, unused, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
 }
 
+// Clears to white each connected run of black in `ink` whose bounding box is shorter than
+// `length` pixels on both sides.
+void drop_short_strokes(cv::Mat& ink, double length) {
+  cv::Mat dark = ink == 0;
+  cv::Mat labels, stats, centroids;
+  const int count = cv::connectedComponentsWithStats(dark, labels, stats, centroids, 8, CV_32S);
+  std::vector<uchar> clear(static_cast<size_t>(count), 0);
+  for (int i = 1; i < count; ++i) {
+    const int longest =
+        std::max(stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
+    clear[static_cast<size_t>(i)] = longest < length ? 1 : 0;
+  }
+  cv::parallel_for_(cv::Range(0, ink.rows), [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+      const int* label = labels.ptr<int>(y);
+      uchar* out = ink.ptr<uchar>(y);
+      for (int x = 0; x < ink.cols; ++x) {
+        if (clear[static_cast<size_t>(label[x])] != 0) {
+          out[x] = 255;
+        }
+      }
+    }
+  });
+}
+
 }  // namespace
 
 cv::Mat colour_regions(const cv::Mat& picture, int colours, double outline_threshold,
@@ -225,9 +250,12 @@ cv::Mat cartoon(const cv::Mat& picture, double line_size, double shadow) {
     cv::Mat ink;
     cv::adaptiveThreshold(grey, ink, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY, block,
                           7 + line_size);
-    // Specks of texture (fur, grain) are not lines: small dark dots are closed away.
+    // Specks of texture (fur, grain) are not lines: small dark dots are closed away, and so is
+    // any stroke shorter than a few neighbourhoods, which the widening below would only turn
+    // into a blot of ink.
     cv::morphologyEx(ink, ink, cv::MORPH_CLOSE,
                      cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(3, 3)));
+    drop_short_strokes(ink, 2.5 * block);
     const int grow = cvRound(line_size / 2) | 1;
     if (grow > 1) {
       cv::erode(ink, ink, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(grow, grow)));

@@ -1,4 +1,5 @@
-// The cartoon's ink lines are as wide as asked, whatever the picture's size.
+// The cartoon's ink lines are as wide as asked, whatever the picture's size, and specks of
+// texture draw no ink.
 #include <gtest/gtest.h>
 
 #include <opencv2/imgproc.hpp>
@@ -41,6 +42,28 @@ TEST(Cartoon, LinesAreAsWideAsAskedAtAnySize) {
     EXPECT_LE(stroke, c.line + 2) << at;
     EXPECT_GE(edge, c.line / 2) << at;
     EXPECT_LE(edge, c.line + 2) << at;
+  }
+}
+
+// Fur and grain give dark specks a few pixels across: inked and widened to the line, they read
+// as dots sprinkled over the cels. A long stroke of the same darkness is still drawn.
+TEST(Cartoon, SpecksDrawNoInkButStrokesDo) {
+  for (const double line : {4.0, 10.0}) {
+    cv::Mat m(160, 160, CV_8UC3, cv::Scalar::all(200));
+    for (int y = 20; y < 140; y += 30) {
+      for (int x = 20; x < 80; x += 30) {
+        cv::rectangle(m, cv::Rect(x, y, 6, 6), cv::Scalar::all(140), cv::FILLED);
+      }
+    }
+    cv::line(m, {120, 10}, {120, 150}, cv::Scalar::all(140), 3);
+    cv::Mat grey;
+    cv::cvtColor(host::pixels::cartoon(m, line, 0), grey, cv::COLOR_BGR2GRAY);
+    double darkest_speck = 0;
+    cv::minMaxLoc(grey.colRange(0, 100), &darkest_speck);
+    double darkest_stroke = 0;
+    cv::minMaxLoc(grey.colRange(100, 160), &darkest_stroke);
+    EXPECT_GT(darkest_speck, 120) << "line " << line;
+    EXPECT_LT(darkest_stroke, 60) << "line " << line;
   }
 }
 
