@@ -99,21 +99,30 @@ std::vector<cv::Point2f> trace(const cv::Mat& ref, const cv::Mat& canvas, const 
 int paint_strokes(const cv::Mat& src, cv::Mat& canvas, const Flow& flow,
                   const PaintSettings& settings, bool cover_everything) {
   CV_Assert(src.type() == CV_32FC3 && canvas.type() == CV_32FC3 && src.size() == canvas.size());
-  cv::Mat painted(src.size(), CV_8U, cv::Scalar(cover_everything ? 0 : 1));
+  return paint_strokes([&](double sigma) { return gaussian(src, sigma); }, canvas, flow, settings,
+                       cover_everything);
+}
+
+int paint_strokes(const BlurredPhoto& blurred, cv::Mat& canvas, const Flow& flow,
+                  const PaintSettings& settings, bool cover_everything) {
+  CV_Assert(canvas.type() == CV_32FC3);
+  const cv::Size size = canvas.size();
+  cv::Mat painted(canvas.size(), CV_8U, cv::Scalar(cover_everything ? 0 : 1));
   int count = 0;
   const cv::Mat round = brush_tip(BrushKind::round);
   for (std::size_t layer = 0; layer < settings.layers.size(); ++layer) {
     const PaintLayer& brush = settings.layers[layer];
     const float radius = std::max(brush.radius, 0.5f);
-    const cv::Mat ref = gaussian(src, double(settings.blur * radius));
-    cv::Mat error(src.size(), CV_32F);
-    cv::parallel_for_(cv::Range(0, src.rows), [&](const cv::Range& rows) {
+    const cv::Mat ref = blurred(double(settings.blur * radius));
+    CV_Assert(ref.type() == CV_32FC3 && ref.size() == canvas.size());
+    cv::Mat error(canvas.size(), CV_32F);
+    cv::parallel_for_(cv::Range(0, size.height), [&](const cv::Range& rows) {
       for (int y = rows.start; y < rows.end; ++y) {
         const cv::Vec3f* a = ref.ptr<cv::Vec3f>(y);
         const cv::Vec3f* b = canvas.ptr<cv::Vec3f>(y);
         const uchar* m = painted.ptr<uchar>(y);
         float* e = error.ptr<float>(y);
-        for (int x = 0; x < src.cols; ++x) {
+        for (int x = 0; x < size.width; ++x) {
           e[x] = m[x] ? colour_distance(a[x], b[x]) : 1e6f;
         }
       }
@@ -122,14 +131,14 @@ int paint_strokes(const cv::Mat& src, cv::Mat& canvas, const Flow& flow,
     const auto salt = std::uint32_t(layer) + settings.seed * 131u;
     // Strokes are planned a row of cells at a time, in parallel, and kept in the order of the
     // cells: the canvas is only read until they are all laid.
-    const int grid_rows = (src.rows + step - 1) / step;
+    const int grid_rows = (size.height + step - 1) / step;
     std::vector<std::vector<Planned>> planned_rows(static_cast<std::size_t>(grid_rows));
     cv::parallel_for_(cv::Range(0, grid_rows), [&](const cv::Range& range) {
       for (int row = range.start; row < range.end; ++row) {
         const int gy = row * step;
         std::vector<Planned>& planned_row = planned_rows[std::size_t(row)];
-        for (int gx = 0; gx < src.cols; gx += step) {
-          const cv::Rect cell = cv::Rect(gx, gy, step, step) & cv::Rect(0, 0, src.cols, src.rows);
+        for (int gx = 0; gx < size.width; gx += step) {
+          const cv::Rect cell = cv::Rect(gx, gy, step, step) & cv::Rect(cv::Point(), size);
           const CellError e = cell_error(error, cell);
           const double most = e.most;
           const cv::Point where = e.where;
@@ -151,8 +160,8 @@ int paint_strokes(const cv::Mat& src, cv::Mat& canvas, const Flow& flow,
                 2 * radius * (1 + (hash01(ux, uy, uk + 8) - 0.5f) * brush.width_jitter);
             start += cv::Point2f((hash01(ux, uy, uk + 12) - 0.5f) * brush.shift * width,
                                  (hash01(ux, uy, uk + 13) - 0.5f) * brush.shift * width);
-            const int sx = std::clamp(int(start.x), 0, src.cols - 1);
-            const int sy = std::clamp(int(start.y), 0, src.rows - 1);
+            const int sx = std::clamp(int(start.x), 0, size.width - 1);
+            const int sy = std::clamp(int(start.y), 0, size.height - 1);
             cv::Vec3f colour = ref.at<cv::Vec3f>(sy, sx);
             if (brush.colour_jitter > 0) {
               const float j = (hash01(ux, uy, uk + 2) - 0.5f) * brush.colour_jitter * 255;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <opencv2/core.hpp>
 #include <vector>
 
@@ -48,6 +49,13 @@ struct PaintSettings {
 // canvas has never been painted the first layer paints everywhere, so no hole stays bare.
 // Returns the number of strokes.
 int paint_strokes(const cv::Mat& src, cv::Mat& canvas, const Flow& flow,
+                  const PaintSettings& settings, bool cover_everything = true);
+
+// The photo as CV_32FC3 (0..255) blurred by `sigma` pixels, as `gaussian` blurs it.
+using BlurredPhoto = std::function<cv::Mat(double sigma)>;
+// The same painting from a photo that `blurred` makes for each layer when it is needed, so
+// that a caller holding the photo in 8 bits need not keep a float copy beside the canvas.
+int paint_strokes(const BlurredPhoto& blurred, cv::Mat& canvas, const Flow& flow,
                   const PaintSettings& settings, bool cover_everything = true);
 
 }  // namespace host::pixels

@@ -34,7 +34,10 @@ cv::Mat float_colour(const cv::Mat& src) {
 // is blurred with rows of the photo around it, as in one piece.
 cv::Mat blurred_colour(const cv::Mat& src, double sigma) {
   if (!(sigma > 0 && sigma < 3)) {
-    return gaussian(float_colour(src), sigma);
+    // Wider blurs by boxes: the float photo is blurred where it lies, with one spare.
+    cv::Mat f = float_colour(src);
+    gaussian_in_place(f, sigma);
+    return f;
   }
   constexpr int kBand = 128;
   constexpr int kHalo = 16;  // beyond the kernel's reach for sigmas below 3
@@ -310,10 +313,14 @@ void sprite_strokes(const cv::Mat& src, cv::Mat& canvas, const std::array<cv::Ma
   paint.layers.erase(std::remove_if(paint.layers.begin(), paint.layers.end(),
                                     [](const PaintLayer& l) { return l.skip >= 1; }),
                      paint.layers.end());
-  const cv::Mat f = float_colour(src);
   cv::Mat painted = float_colour(canvas);
+  Flow flow = edge_tangent_flow(src);
+  flow.magnitude.release();  // strokes follow the directions only
   // The paper is part of the picture: where it already matches the photo well enough, it shows.
-  paint_strokes(f, painted, edge_tangent_flow(src), paint, false);
+  // The photo is made float and blurred for each layer as it comes: at 4000 x 3000 a float copy
+  // held beside the canvas and the flow is 144 MB.
+  paint_strokes([&](double sigma) { return blurred_colour(src, sigma); }, painted, flow, paint,
+                false);
   canvas = to_8bit(painted);
 }
 
