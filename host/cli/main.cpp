@@ -103,18 +103,6 @@ int run_effect(const RunOptions& options) {
     }
     input = kSamplePortrait;
   }
-  fill_slot(runner, input_slot, input);
-  double fps = 25;
-  cv::Mat input_picture;
-  if (host::is_video_path(input)) {
-    host::FrameStream probe(input);
-    fps = probe.fps();
-    input_picture = probe.frame(0);
-  } else {
-    input_picture = host::read_picture(input);
-  }
-  const cv::Size photo_size = input_picture.size();
-
   // Parameters: the example's, then the command line's.
   efx::Params& params = runner.params();
   if (example != nullptr && !options.bare) {
@@ -134,6 +122,22 @@ int run_effect(const RunOptions& options) {
   if (!options.mask.empty()) {
     params.set("userPhotoHasMask", 1.0);
   }
+
+  runner.prepare(options.effect);
+
+  // The photo is read once, for its slot and for the drawings made to its size.
+  double fps = 25;
+  cv::Mat input_picture;
+  if (host::is_video_path(input)) {
+    fill_slot(runner, input_slot, input);
+    host::FrameStream probe(input);
+    fps = probe.fps();
+    input_picture = probe.frame(0);
+  } else {
+    input_picture = host::read_picture(input);
+    runner.set_slot(input_slot, input_picture);
+  }
+  const cv::Size photo_size = input_picture.size();
 
   // Slots: the example's drawings, then the command line's files.
   std::set<std::string> given;

@@ -10,9 +10,12 @@
 #include <future>
 #include <opencv2/imgproc.hpp>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "efx/image_layer/error.hpp"
+#include "host/runner/face_detector_data.hpp"
+#include "host/runner/landmark_model.hpp"
 
 namespace host {
 
@@ -20,26 +23,21 @@ namespace {
 
 constexpr const char* kModel = "/usr/share/dlib/shape_predictor_68_face_landmarks.dat";
 
-// The detector and the shape predictor. The predictor's file loads on a thread of its own while
-// the detector is built and the first picture searched: the two loads take about as long.
+// The detector and the shape predictor. The predictor's file is read on threads of their own,
+// started as early as the runner knows that a face is to be searched, while the detector is built
+// from its bytes in the program and the photo is read and searched.
 struct Models {
-  std::shared_future<dlib::shape_predictor> predictor;
+  std::shared_future<LandmarkModel> predictor;
   dlib::frontal_face_detector detector;
 };
 
 Models& models() {
   static Models loaded = [] {
-    if (!std::filesystem::exists(kModel)) {
-      throw efx::Error(std::string("no face landmarks given, and the landmark model ") + kModel +
-                       " is not installed (Debian's libdlib-data)");
-    }
     Models m;
-    m.predictor = std::async(std::launch::async, [] {
-                    dlib::shape_predictor predictor;
-                    dlib::deserialize(kModel) >> predictor;
-                    return predictor;
-                  }).share();
-    m.detector = dlib::get_frontal_face_detector();
+    m.predictor =
+        std::async(std::launch::async, [] { return LandmarkModel::read(kModel); }).share();
+    std::istringstream bytes{std::string(frontal_face_detector_data())};
+    dlib::deserialize(m.detector, bytes);
     return m;
   }();
   return loaded;
@@ -90,7 +88,17 @@ std::optional<LandmarkUnits> landmark_units(std::string_view effect) {
   return std::nullopt;
 }
 
+void start_landmark_models() {
+  if (std::filesystem::exists(kModel)) {
+    models();
+  }
+}
+
 std::string face_landmarks(const cv::Mat& picture, LandmarkUnits units) {
+  if (!std::filesystem::exists(kModel)) {
+    throw efx::Error(std::string("no face landmarks given, and the landmark model ") + kModel +
+                     " is not installed (Debian's libdlib-data)");
+  }
   Models& m = models();
   cv::Mat colour;
   if (picture.channels() == 1) {
@@ -143,7 +151,7 @@ std::string face_landmarks(const cv::Mat& picture, LandmarkUnits units) {
     cv::resize(colour, searched, cv::Size(), scale, scale, cv::INTER_LINEAR);
   }
   const dlib::cv_image<dlib::bgr_pixel> image(searched);
-  const dlib::shape_predictor& predictor = m.predictor.get();
+  const LandmarkModel& predictor = m.predictor.get();
   const double sx = units == LandmarkUnits::fractions ? 1.0 / (scale * colour.cols) : 1 / scale;
   const double sy = units == LandmarkUnits::fractions ? 1.0 / (scale * colour.rows) : 1 / scale;
   std::string text;

@@ -86,6 +86,12 @@ int Runner::frame_count() const {
   return count;
 }
 
+void Runner::prepare(std::string_view effect) const {
+  if (landmark_units(effect) && params_.find("points_str") == nullptr) {
+    start_landmark_models();
+  }
+}
+
 void Runner::call(const efx::Effect& effect) {
   // A face effect without landmarks gets those of the faces found in this frame's photo, for
   // this call only.

@@ -44,6 +44,9 @@ class Runner : private SlotProvider {
   // an `efx::Error` (a raw OpenCV failure is turned into one); the runner is ready for the next
   // run either way.
   void run(std::string_view effect, const ResultSink& sink);
+  // What `effect` will need, begun before its photos are read: a face effect that will search
+  // its photo for landmarks starts reading the landmark model.
+  void prepare(std::string_view effect) const;
 
   // Slots set but not loaded by the last run.
   std::set<std::string> unread_slots() const;
