@@ -76,9 +76,12 @@ cv::Mat pulled_up(const cv::Mat& picture, const cv::Mat& known) {
 
 }  // namespace
 
-cv::Mat inpainted(const cv::Mat& src, const cv::Mat& mask, double radius) {
-  const cv::Mat picture = colour_8bit(src);
-  const cv::Mat marked = binary(mask, picture.size());
+namespace {
+
+// `picture` where `marked` is 255 filled in from around it, reading `radius` pixels around each
+// filled pixel. Deep inside, a smooth pull-up of the surroundings, or with `textured` the
+// surroundings' own patches laid over it.
+cv::Mat filled_in(const cv::Mat& picture, const cv::Mat& marked, double radius, bool textured) {
   const double r = std::clamp(radius, 1.0, 50.0);
   // Near the edge of the area, fast marching continues the surroundings' lines inward. It runs
   // at a working size of at most 720 pixels a side, where its cost stays small; the fill is
@@ -101,14 +104,25 @@ cv::Mat inpainted(const cv::Mat& src, const cv::Mat& mask, double radius) {
   cv::Mat depth;
   cv::distanceTransform(marked, depth, cv::DIST_L2, 3);
   cv::Mat filled = marching;
-  if (cv::countNonZero(depth > 4 * r) > 0) {
-    const cv::Mat smooth = pulled_up(picture, ~marked);
-    const cv::Mat deep = cv::min(depth / (8 * r), 1.0);
+  // Patches take over closer to the edge than the smooth fill, which would blur what they bring.
+  if (cv::countNonZero(depth > (textured ? 2 : 4) * r) > 0) {
+    cv::Mat smooth = pulled_up(picture, ~marked);
+    if (textured) {
+      smooth = patch_filled(picture, marked, smooth);
+    }
+    const cv::Mat deep = cv::min(depth / ((textured ? 2 : 8) * r), 1.0);
     cv::blendLinear(smooth, marching, deep, 1.0 - deep, filled);
   }
   cv::Mat out = picture.clone();
   filled.copyTo(out, marked);
   return out;
+}
+
+}  // namespace
+
+cv::Mat inpainted(const cv::Mat& src, const cv::Mat& mask, double radius) {
+  const cv::Mat picture = colour_8bit(src);
+  return filled_in(picture, binary(mask, picture.size()), radius, true);
 }
 
 cv::Mat area_moved(const cv::Mat& src, const cv::Mat& mask, cv::Point2d shift, double zoom) {
@@ -121,7 +135,7 @@ cv::Mat area_moved(const cv::Mat& src, const cv::Mat& mask, cv::Point2d shift, d
   cv::Mat grown;
   const int margin = std::max(3, std::max(src.cols, src.rows) / 100) * 2 + 1;
   cv::dilate(marked, grown, cv::getStructuringElement(cv::MORPH_ELLIPSE, {margin, margin}));
-  cv::Mat background = like(inpainted(src, grown, 5), src);
+  cv::Mat background = like(filled_in(colour_8bit(src), grown, 5, false), src);
   const double z = std::clamp(zoom, 0.01, 20.0);
   const cv::Point2d centre(box.x + box.width / 2.0, box.y + box.height / 2.0);
   const cv::Matx23d move(z, 0, centre.x * (1 - z) + shift.x, 0, z, centre.y * (1 - z) + shift.y);

@@ -11,6 +11,11 @@ namespace host::pixels {
 // 8-bit colour.
 cv::Mat inpainted(const cv::Mat& src, const cv::Mat& mask, double radius);
 
+// `start` (8-bit colour, a first guess of the fill) with the hole where `hole` is 255 filled by
+// patches of `picture` (8-bit colour) from outside it, at a working size of a few hundred
+// pixels, enlarged. `start` comes back when no patch fits outside the hole.
+cv::Mat patch_filled(const cv::Mat& picture, const cv::Mat& hole, const cv::Mat& start);
+
 // The largest face that `faces` finds in `src`, or an empty rectangle; `step` is the
 // detector's scale step (above 1).
 cv::Rect largest_face(const cv::Mat& src, cv::CascadeClassifier& faces, double step);
