@@ -64,15 +64,23 @@ void CvCore::del_image(Handle img) {
 }
 
 double CvCore::get_w(Handle img) {
-  return read(img).cols;
+  return size_of(img).width;
 }
 double CvCore::get_h(Handle img) {
-  return read(img).rows;
+  return size_of(img).height;
 }
 
 void CvCore::resize(Handle src, Handle dst, efx::Size size) {
   const cv::Mat& source = read(src);
-  cv::Mat out = pixels::fitted(source, pixel_size(size));
+  const cv::Size wanted = pixel_size(size);
+  // A float picture enlarged in place is made when it is next used, so that an operation that
+  // can read it row by row never holds it whole.
+  if (dst == src && source.depth() == CV_32F && wanted != source.size() &&
+      wanted.width >= source.cols && wanted.height >= source.rows) {
+    put_enlarged(dst, source, wanted);
+    return;
+  }
+  cv::Mat out = pixels::fitted(source, wanted);
   // A new picture is the destination's own already; one of the same size is copied.
   put(dst, out.data == source.data ? out.clone() : out);
 }

@@ -27,6 +27,10 @@ int passes_of(double count, int most) {
 }  // namespace
 
 void CvInk::euclidean_norm(Handle src, Handle dst) {
+  if (const Enlargement* pending = enlargement(src); pending != nullptr) {
+    put(dst, pixels::enlarged_colour_length(pending->source, pending->size));
+    return;
+  }
   put(dst, pixels::colour_length(read(src)));
 }
 

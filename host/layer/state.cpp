@@ -3,9 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "host/pixels/kinds.hpp"
+
 namespace host {
 
-LayerState::Entry& LayerState::entry(efx::Handle handle) {
+LayerState::Entry& LayerState::entry_unmade(efx::Handle handle) const {
   auto it = images_.find(handle.id);
   if (it == images_.end()) {
     throw efx::Error("image " + std::to_string(handle.id) + " is not held by the layer");
@@ -13,18 +15,42 @@ LayerState::Entry& LayerState::entry(efx::Handle handle) {
   return it->second;
 }
 
-const cv::Mat& LayerState::read(efx::Handle handle) const {
-  auto it = images_.find(handle.id);
-  if (it == images_.end()) {
-    throw efx::Error("image " + std::to_string(handle.id) + " is not held by the layer");
+LayerState::Entry& LayerState::entry(efx::Handle handle) const {
+  Entry& held = entry_unmade(handle);
+  if (!held.pending.source.empty()) {
+    held.picture = pixels::fitted(held.pending.source, held.pending.size);
+    held.pending = {};
   }
-  return it->second.picture;
+  return held;
+}
+
+const cv::Mat& LayerState::read(efx::Handle handle) const {
+  return entry(handle).picture;
 }
 
 void LayerState::put(efx::Handle handle, cv::Mat picture) {
-  Entry& held = entry(handle);
+  Entry& held = entry_unmade(handle);
   held.picture = std::move(picture);
+  held.pending = {};
   held.weight.release();
+}
+
+void LayerState::put_enlarged(efx::Handle handle, cv::Mat source, cv::Size size) {
+  CV_Assert(source.depth() == CV_32F && size.width >= source.cols && size.height >= source.rows);
+  Entry& held = entry_unmade(handle);
+  held.picture.release();
+  held.weight.release();
+  held.pending = {std::move(source), size};
+}
+
+const LayerState::Enlargement* LayerState::enlargement(efx::Handle handle) const {
+  const Entry& held = entry_unmade(handle);
+  return held.pending.source.empty() ? nullptr : &held.pending;
+}
+
+cv::Size LayerState::size_of(efx::Handle handle) const {
+  const Entry& held = entry_unmade(handle);
+  return held.pending.source.empty() ? held.picture.size() : held.pending.size;
 }
 
 cv::Mat& LayerState::write(efx::Handle handle) {
@@ -50,7 +76,7 @@ cv::Mat& LayerState::weight(efx::Handle handle) {
 
 efx::Handle LayerState::add(cv::Mat picture, bool loaded) {
   const efx::Handle handle{next_++};
-  images_.emplace(handle.id, Entry{std::move(picture), {}, loaded, frame_});
+  images_.emplace(handle.id, Entry{std::move(picture), {}, loaded, frame_, {}});
   return handle;
 }
 

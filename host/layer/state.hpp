@@ -43,6 +43,19 @@ class LayerState {
   void put(efx::Handle handle, cv::Mat picture);
   // The picture of a held handle for writing in place: unshared first.
   cv::Mat& write(efx::Handle handle);
+  // Replaces the picture of a handle by the bilinear enlargement of the float `source` to
+  // `size` (as `pixels::fitted` makes it), made when the picture is first read or written. Until
+  // then an operation may read the enlargement row by row from `enlargement`, so that a
+  // 4000 x 3000 photo doubled in float colour (576 MB) need not be held whole.
+  void put_enlarged(efx::Handle handle, cv::Mat source, cv::Size size);
+  struct Enlargement {
+    cv::Mat source;
+    cv::Size size;
+  };
+  // The enlargement a handle's picture is still to be made from, or nullptr.
+  const Enlargement* enlargement(efx::Handle handle) const;
+  // The size of a handle's picture, made or not.
+  cv::Size size_of(efx::Handle handle) const;
   // The weight laid by `blendTo` since the last other write; created at zero.
   cv::Mat& weight(efx::Handle handle);
   efx::Handle add(cv::Mat picture, bool loaded = false);
@@ -68,9 +81,13 @@ class LayerState {
     cv::Mat weight;
     bool loaded = false;
     int frame = 0;
+    Enlargement pending;  // an empty source when the picture is made
   };
-  Entry& entry(efx::Handle handle);
-  std::unordered_map<std::int64_t, Entry> images_;
+  // The held entry, its picture made; or as it stands.
+  Entry& entry(efx::Handle handle) const;
+  Entry& entry_unmade(efx::Handle handle) const;
+  // Reading makes a pending enlargement, hence the map changes under const access.
+  mutable std::unordered_map<std::int64_t, Entry> images_;
   std::int64_t next_ = 1;
   int frame_ = 0;
   SlotProvider* slots_ = nullptr;

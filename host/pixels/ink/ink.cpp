@@ -4,6 +4,7 @@
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 
+#include "host/pixels/enlarged_rows.hpp"
 #include "host/pixels/kinds.hpp"
 #include "host/pixels/smoothing/blur.hpp"
 #include "host/pixels/smoothing/structure.hpp"
@@ -12,23 +13,26 @@ namespace host::pixels {
 
 namespace {
 
+// The lengths of a row of `cols` pixels of `channels` values each.
+template <class T>
+void colour_length_row(const T* v, int cols, int channels, float* o) {
+  const int used = std::min(channels, 3);
+  for (int x = 0; x < cols; ++x) {
+    float sum = 0;
+    for (int c = 0; c < used; ++c) {
+      const auto value = static_cast<float>(v[x * channels + c]);
+      sum += value * value;
+    }
+    o[x] = std::sqrt(sum);
+  }
+}
+
 template <class T>
 cv::Mat colour_length_of(const cv::Mat& src) {
   cv::Mat out(src.size(), CV_32F);
-  const int channels = src.channels();
-  const int used = std::min(channels, 3);
   cv::parallel_for_(cv::Range(0, src.rows), [&](const cv::Range& rows) {
     for (int y = rows.start; y < rows.end; ++y) {
-      const T* v = src.ptr<T>(y);
-      float* o = out.ptr<float>(y);
-      for (int x = 0; x < src.cols; ++x) {
-        float sum = 0;
-        for (int c = 0; c < used; ++c) {
-          const auto value = static_cast<float>(v[x * channels + c]);
-          sum += value * value;
-        }
-        o[x] = std::sqrt(sum);
-      }
+      colour_length_row(src.ptr<T>(y), src.cols, src.channels(), out.ptr<float>(y));
     }
   });
   return out;
@@ -47,6 +51,23 @@ cv::Mat colour_length(const cv::Mat& src) {
   cv::Mat f;
   src.convertTo(f, CV_MAKETYPE(CV_32F, src.channels()));
   return colour_length_of<float>(f);
+}
+
+cv::Mat enlarged_colour_length(const cv::Mat& src, cv::Size size) {
+  CV_Assert(src.depth() == CV_32F);
+  cv::Mat out(size, CV_32F);
+  const EnlargedRows map(src.size(), size, src.channels());
+  // Bands of rows, each reading its rows in rising order through a cache of its own.
+  const int bands = std::clamp(size.height / 32, 1, 4 * std::max(1, cv::getNumThreads()));
+  cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
+    EnlargedRows::Cache rows(map);
+    for (int band = range.start; band < range.end; ++band) {
+      for (int y = size.height * band / bands; y < size.height * (band + 1) / bands; ++y) {
+        colour_length_row(rows.row(src, y), size.width, src.channels(), out.ptr<float>(y));
+      }
+    }
+  });
+  return out;
 }
 
 double largest_value(const cv::Mat& img) {

@@ -11,6 +11,10 @@ namespace host::pixels {
 // value), one-channel float in the source's units.
 cv::Mat colour_length(const cv::Mat& src);
 
+// The colour length of the bilinear enlargement of the float `src` to `size` (as `fitted`
+// makes it), the same values, with the enlargement made a row at a time.
+cv::Mat enlarged_colour_length(const cv::Mat& src, cv::Size size);
+
 // Largest value over all channels.
 double largest_value(const cv::Mat& img);
 
