@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <future>
 #include <istream>
 #include <optional>
@@ -73,35 +75,41 @@ class Bytes : public std::streambuf {
     setg(const_cast<char*>(begin), const_cast<char*>(begin), const_cast<char*>(end));
   }
   const char* at() const { return gptr(); }
-  bool all_read() const { return gptr() == egptr(); }
 };
 
-// Steps over serialized values without decoding them, to find where each tree starts. An
-// integer is a byte holding its sign (0x80) and the count of bytes that follow (1 to 8), least
-// significant first; a float is two integers, its mantissa and its exponent; a vector is its
-// length and its items; a matrix its rows and columns, negated, and its items. A value misread
-// (an older text form of floats sets the bits 0x70, which no count byte has) fails the walk.
-class Walk {
+// Reads dlib's serialized values. An integer is a byte holding its sign (0x80) and the count
+// of bytes that follow (1 to 8), least significant first; a float is two integers, its mantissa
+// and its exponent, which dlib's float_details turns into the float; a vector is its length and
+// its items; a matrix its rows and columns, negated, and its items. A value misread (an older
+// text form of floats sets the bits 0x70, which no count byte has) fails the reading.
+class Reader {
  public:
-  Walk(const char* at, const char* end)
+  Reader(const char* at, const char* end)
       : at_(reinterpret_cast<const unsigned char*>(at)),
         end_(reinterpret_cast<const unsigned char*>(end)) {}
 
   const char* at() const { return reinterpret_cast<const char*>(at_); }
   bool failed() const { return failed_; }
 
-  std::int64_t integer() {
-    const unsigned count = head();
-    if (failed_) {
+  // An integer of at most `longest` bytes.
+  std::int64_t integer(unsigned longest = 8) {
+    if (failed_ || end_ - at_ < 2) {
+      failed_ = true;
+      return 0;
+    }
+    const unsigned head = *at_;
+    const unsigned count = head & 0x0F;
+    if (count == 0 || count > longest || end_ - at_ <= count) {
+      failed_ = true;
       return 0;
     }
     std::uint64_t value = 0;
     for (unsigned i = count; i > 0; --i) {
       value = value << 8 | at_[i];
     }
-    const bool negative = (*at_ & 0x80) != 0;
     at_ += count + 1;
-    return negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
+    return (head & 0x80) != 0 ? -static_cast<std::int64_t>(value)
+                              : static_cast<std::int64_t>(value);
   }
 
   // A count of items, each of which takes at least a byte.
@@ -114,56 +122,73 @@ class Walk {
     return static_cast<std::size_t>(n);
   }
 
-  void skip_tree() {
-    for (std::size_t n = length(); n > 0 && !failed_; --n) {
-      skip_integer();  // the two feature pixels compared
-      skip_integer();
-      skip_floats(1);  // the threshold on their difference
+  float number() {
+    if (at_ < end_ && (*at_ & 0x70) != 0) {
+      failed_ = true;
     }
-    for (std::size_t n = length(); n > 0 && !failed_; --n) {
-      const std::size_t rows = magnitude(integer());
-      const std::size_t columns = magnitude(integer());
-      skip_floats(rows * columns);
+    const std::int64_t mantissa = integer();
+    const std::int64_t exponent = integer(2);
+    // A mantissa of a float's 24 bits times a power of two that keeps the product normal is
+    // exact, as float_details's scaling is: the common case, without a call into the library.
+    if (mantissa > -(1 << 24) && mantissa < (1 << 24) && exponent >= -126 && exponent <= 103) {
+      const auto power = static_cast<std::uint32_t>(exponent + 127) << 23;
+      return static_cast<float>(mantissa) * std::bit_cast<float>(power);
     }
+    return static_cast<float>(dlib::float_details(mantissa, static_cast<dlib::int16>(exponent)));
+  }
+
+  // A tree of `splits` splits and leaves of `size` numbers, decoded into `tree` or, without
+  // one, stepped over; false when the bytes are no such tree.
+  bool tree(std::size_t splits, std::size_t size, dlib::impl::regression_tree* tree) {
+    if (length() != splits) {
+      return false;
+    }
+    if (tree != nullptr) {
+      tree->splits.resize(splits);
+      tree->leaf_values.resize(splits + 1);
+    }
+    for (std::size_t i = 0; i < splits && !failed_; ++i) {
+      // The two feature pixels compared and the threshold on their difference.
+      const std::int64_t first = integer();
+      const std::int64_t second = integer();
+      if (first < 0 || second < 0) {
+        return false;
+      }
+      if (tree == nullptr) {
+        skip_numbers(1);
+      } else {
+        tree->splits[i] = {static_cast<unsigned long>(first), static_cast<unsigned long>(second),
+                           number()};
+      }
+    }
+    if (length() != splits + 1) {
+      return false;
+    }
+    for (std::size_t i = 0; i <= splits && !failed_; ++i) {
+      if (integer() != -static_cast<std::int64_t>(size) || integer() != -1) {
+        return false;
+      }
+      if (tree == nullptr) {
+        skip_numbers(size);
+        continue;
+      }
+      dlib::matrix<float, 0, 1>& leaf = tree->leaf_values[i];
+      leaf.set_size(static_cast<long>(size));
+      for (std::size_t k = 0; k < size; ++k) {
+        leaf(static_cast<long>(k)) = number();
+      }
+    }
+    return !failed_;
   }
 
  private:
   // A float takes at most two integers of nine bytes.
   static constexpr std::size_t kLongestFloat = 18;
 
-  static std::size_t magnitude(std::int64_t v) {
-    // Any count past 2^24 is a misreading, and fails on the bytes left.
-    return static_cast<std::size_t>(std::min<std::int64_t>(v < 0 ? -v : v, 1LL << 24));
-  }
-
-  unsigned head() {
-    if (failed_ || at_ >= end_) {
-      failed_ = true;
-      return 0;
-    }
-    const unsigned count = *at_ & 0x0F;
-    if (count == 0 || count > 8 || end_ - at_ <= count) {
-      failed_ = true;
-      return 0;
-    }
-    return count;
-  }
-
-  void skip_integer() {
-    const unsigned count = head();
-    if (!failed_) {
-      at_ += count + 1;
-    }
-  }
-
-  void skip_floats(std::size_t n) {
+  void skip_numbers(std::size_t n) {
     if (static_cast<std::size_t>(end_ - at_) < n * kLongestFloat) {
       for (; n > 0 && !failed_; --n) {
-        if (at_ < end_ && (*at_ & 0x70) != 0) {
-          failed_ = true;
-        }
-        skip_integer();
-        skip_integer();
+        number();
       }
       return;
     }
@@ -176,7 +201,7 @@ class Walk {
       const unsigned exponent = *at_;
       at_ += (exponent & 0x0F) + 1;
       bad |= (mantissa & 0x70) | static_cast<unsigned>((mantissa & 0x0F) - 1 > 7) |
-             static_cast<unsigned>((exponent & 0x0F) - 1 > 7);
+             static_cast<unsigned>((exponent & 0x0F) - 1 > 1);
     }
     failed_ = failed_ || bad != 0;
   }
@@ -186,19 +211,81 @@ class Walk {
   bool failed_ = false;
 };
 
-// Trees deserialized from [begin, end) into `trees`: true when they take the bytes exactly.
-bool read_trees(const char* begin, const char* end, dlib::impl::regression_tree* trees,
-                std::size_t count) {
-  Bytes bytes(begin, end);
-  std::istream in(&bytes);
-  try {
-    for (std::size_t i = 0; i < count; ++i) {
-      deserialize(trees[i], in);  // the tree's own, found through its namespace
+// The trees between two places in the file, and the stages that begin among them.
+struct Segment {
+  std::vector<dlib::impl::regression_tree> trees;
+  struct Stage {
+    std::size_t first;  // the index in `trees` of its first tree
+    std::size_t trees;  // its count of trees
+  };
+  std::vector<Stage> stages;
+  const char* end = nullptr;
+  bool read = false;
+};
+
+// Every tree of the model has `splits` splits and leaves of `size` numbers, and no stage has
+// `splits` trees: what follows a tree is then a tree or the count of the next stage, told
+// apart by the count it starts with.
+struct Layout {
+  std::size_t splits;
+  std::size_t size;
+};
+
+// The first place at or after `from` where a tree starts, or `end`.
+const char* tree_start(const char* from, const char* end, Layout layout) {
+  for (const char* at = from; at < end; ++at) {
+    Reader reader(at, end);
+    if (reader.tree(layout.splits, layout.size, nullptr)) {
+      return at;
     }
-  } catch (const dlib::serialization_error&) {
-    return false;
   }
-  return bytes.all_read();
+  return end;
+}
+
+// Decodes trees and stage counts from `begin`, which starts a tree, up to `stop`, which must be
+// met exactly; with no `stop`, up to the first bytes that are neither a tree nor a stage count
+// followed by a tree, where the model's pixels begin.
+Segment read_segment(const char* begin, const char* stop, const char* end, Layout layout) {
+  Segment segment;
+  const char* at = begin;
+  while (stop == nullptr || at < stop) {
+    Reader next(at, end);
+    const std::size_t count = next.length();
+    if (next.failed()) {
+      break;
+    }
+    if (count != layout.splits) {
+      // A stage's count, when a tree follows it.
+      if (!Reader(next.at(), end).tree(layout.splits, layout.size, nullptr)) {
+        break;
+      }
+      segment.stages.push_back({segment.trees.size(), count});
+      at = next.at();
+      continue;
+    }
+    Reader reader(at, end);
+    dlib::impl::regression_tree tree;
+    if (!reader.tree(layout.splits, layout.size, &tree)) {
+      break;
+    }
+    segment.trees.push_back(std::move(tree));
+    at = reader.at();
+  }
+  segment.end = at;
+  segment.read = stop == nullptr || at == stop;
+  return segment;
+}
+
+// A thread's heap grows a page at a time as its small blocks need it, each step a system call
+// that holds up every other thread's page faults. Taking and giving back one block of about what
+// the thread will allocate grows it once; where the allocator gives it back at once, it costs
+// nothing.
+void reserve_heap(std::size_t bytes) {
+  void* block = std::malloc(bytes);
+  if (block != nullptr) {
+    static_cast<volatile char*>(block)[0] = 0;
+  }
+  std::free(block);
 }
 
 }  // namespace
@@ -219,38 +306,77 @@ LandmarkModel LandmarkModel::read(const std::string& path) {
     throw efx::Error("the landmark model " + path + " is not a shape predictor this program reads");
   }
 
-  // The trees are cut into runs of about equal size as the walk finds them, and each run is
-  // decoded on a thread of its own while the walk goes on.
-  const std::size_t threads = std::clamp(std::thread::hardware_concurrency(), 2u, 16u);
-  const auto run_bytes = static_cast<std::ptrdiff_t>(file.size() / (2 * threads) + 1);
-  Walk walk(head.at(), file.end());
-  model.forests_.resize(walk.length());
-  std::vector<std::future<bool>> runs;
-  for (std::vector<Tree>& forest : model.forests_) {
-    forest.resize(walk.length());
-    std::size_t first = 0;
-    const char* start = walk.at();
-    for (std::size_t t = 0; t < forest.size() && !walk.failed(); ++t) {
-      walk.skip_tree();
-      if (!walk.failed() && (t + 1 == forest.size() || walk.at() - start >= run_bytes)) {
-        const char* stop = walk.at();
-        Tree* trees = forest.data() + first;
-        const std::size_t count = t + 1 - first;
-        runs.push_back(std::async(std::launch::async, [&file, start, stop, trees, count] {
-          const bool read = read_trees(start, stop, trees, count);
-          file.release(start, stop);
-          return read;
-        }));
-        first = t + 1;
-        start = stop;
-      }
+  // The forests are cut into segments at places where a tree starts, and each segment is
+  // decoded on a thread of its own. A segment is sound when the one before it ends exactly
+  // where it starts: decoding from a true start meets only true starts.
+  Reader reader(head.at(), file.end());
+  const std::size_t stages = reader.length();
+  const std::size_t first_trees = reader.length();
+  const Layout layout{Reader(reader.at(), file.end()).length(),
+                      static_cast<std::size_t>(model.mean_.size())};
+  // Half the cores at most: the photo is read and searched meanwhile.
+  const std::size_t threads = std::clamp(std::thread::hardware_concurrency() / 2, 2u, 8u);
+  std::vector<const char*> starts{reader.at()};
+  const std::ptrdiff_t span = file.end() - reader.at();
+  for (std::size_t k = 1; k < threads && !reader.failed(); ++k) {
+    const char* at = tree_start(
+        reader.at() + span * static_cast<std::ptrdiff_t>(k) / static_cast<std::ptrdiff_t>(threads),
+        file.end(), layout);
+    if (at < file.end() && at > starts.back()) {
+      starts.push_back(at);
     }
   }
-  bool read = !walk.failed();
-  for (std::future<bool>& run : runs) {
-    read = run.get() && read;
+  bool read = !reader.failed() && stages > 0 && first_trees > 0 && layout.splits != first_trees;
+  std::vector<std::future<Segment>> segments;
+  for (std::size_t k = 0; read && k < starts.size(); ++k) {
+    const char* stop = k + 1 < starts.size() ? starts[k + 1] : nullptr;
+    segments.push_back(std::async(std::launch::async, [&file, &layout, start = starts[k], stop] {
+      reserve_heap(static_cast<std::size_t>((stop != nullptr ? stop : file.end()) - start));
+      Segment segment = read_segment(start, stop, file.end(), layout);
+      file.release(start, segment.end != nullptr ? segment.end : start);
+      return segment;
+    }));
   }
-  Bytes tail(walk.at(), file.end());
+  // The segments' trees, stage after stage, as their counts say.
+  model.forests_.resize(stages);
+  std::size_t stage = 0;
+  std::size_t wanted = first_trees;
+  const char* forests_end = reader.at();
+  for (std::future<Segment>& future : segments) {
+    Segment segment = future.get();
+    read = read && segment.read;
+    std::size_t tree = 0;
+    for (std::size_t m = 0; read && m <= segment.stages.size(); ++m) {
+      const std::size_t until =
+          m < segment.stages.size() ? segment.stages[m].first : segment.trees.size();
+      std::vector<Tree>& forest = model.forests_[stage];
+      read = forest.size() + (until - tree) <= wanted;
+      for (; read && tree < until; ++tree) {
+        forest.push_back(std::move(segment.trees[tree]));
+      }
+      if (read && m < segment.stages.size()) {
+        read = forest.size() == wanted && stage + 1 < stages;
+        ++stage;
+        wanted = segment.stages[m].trees;
+      }
+    }
+    forests_end = segment.end;
+  }
+  read = read && stage + 1 == stages && model.forests_[stage].size() == wanted;
+  if (!read) {
+    // Laid out otherwise, or damaged: the forests are read one number after another.
+    Bytes bytes(head.at(), file.end());
+    std::istream forests(&bytes);
+    model.forests_.clear();
+    try {
+      dlib::deserialize(model.forests_, forests);
+      forests_end = bytes.at();
+      read = true;
+    } catch (const dlib::serialization_error&) {
+      read = false;
+    }
+  }
+  Bytes tail(forests_end, file.end());
   std::istream rest(&tail);
   try {
     if (read) {

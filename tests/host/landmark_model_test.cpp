@@ -74,8 +74,8 @@ TEST(LandmarkModel, TheInstalledModelIsReadToTheByteAndFitsAsDlibFits) {
                         {{160, 160, 360, 360}, {140, 150, 400, 410}, {0, 0, 120, 90}});
 }
 
-// A small model of `trees` trees a stage, of depth 2, with numbers of every width and sign,
-// and features anchored at every landmark.
+// A small model of `trees` trees a stage, of depth 2 (three splits), with numbers of every width
+// and sign, and features anchored at every landmark.
 struct Parts {
   dlib::matrix<float, 0, 1> mean;
   std::vector<std::vector<dlib::impl::regression_tree>> forests;
@@ -137,7 +137,9 @@ TEST(LandmarkModel, SmallModelsCutIntoRunsReadBackToTheByte) {
     int stages;
     int trees;
   };
-  const Case cases[] = {{1, 1, 1}, {2, 3, 40}, {3, 10, 7}};
+  // One tree; stages that begin inside the segments; and stages of as many trees as a tree has
+  // splits, whose counts cannot be told from trees and which are read one number at a time.
+  const Case cases[] = {{1, 1, 1}, {2, 3, 40}, {3, 10, 7}, {6, 4, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "stages " << c.stages << ", trees " << c.trees);
     const dlib::shape_predictor dlibs = small_model(c.seed, c.stages, c.trees).predictor();
