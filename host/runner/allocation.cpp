@@ -2,7 +2,38 @@
 
 #include <malloc.h>
 
+#include <opencv2/core.hpp>
+
+#include "host/pixels/huge_pages.hpp"
+
 namespace host {
+
+namespace {
+
+// OpenCV's own allocator, with each large block laid on huge pages before anything touches it. It
+// keeps no state of its own: the blocks it hands out are the standard allocator's, and they go back
+// to it.
+class LargePictures final : public cv::MatAllocator {
+ public:
+  cv::UMatData* allocate(int dims, const int* sizes, int type, void* data, std::size_t* step,
+                         cv::AccessFlag flags, cv::UMatUsageFlags usage) const override {
+    cv::UMatData* block = standard()->allocate(dims, sizes, type, data, step, flags, usage);
+    if (data == nullptr && block != nullptr && block->size >= kLargePicture) {
+      pixels::advise_huge_pages(block->data, block->size);
+    }
+    return block;
+  }
+  bool allocate(cv::UMatData* block, cv::AccessFlag flags,
+                cv::UMatUsageFlags usage) const override {
+    return standard()->allocate(block, flags, usage);
+  }
+  void deallocate(cv::UMatData* block) const override { standard()->deallocate(block); }
+
+ private:
+  static cv::MatAllocator* standard() { return cv::Mat::getStdAllocator(); }
+};
+
+}  // namespace
 
 void reuse_large_buffers() {
   constexpr int kLargest = 256 << 20;
@@ -12,6 +43,8 @@ void reuse_large_buffers() {
   mallopt(M_TRIM_THRESHOLD, 2 * kLargest);
   constexpr int kHeaps = 4;
   mallopt(M_ARENA_MAX, kHeaps);
+  static LargePictures large_pictures;
+  cv::Mat::setDefaultAllocator(&large_pictures);
 }
 
 }  // namespace host

@@ -1,6 +1,8 @@
 // How the C library hands out the memory of large pictures.
 #pragma once
 
+#include <cstddef>
+
 namespace host {
 
 // Lets the C library reuse the memory of freed pictures up to 256 MiB (a 4000 x 3000 picture of
@@ -17,7 +19,13 @@ namespace host {
 // a tenth more memory than one of 30). Four heaps hold the same for any length, and the threads
 // still rarely wait for one another: pictures are a few large blocks each.
 //
+// Large pictures (from kLargePicture bytes) are laid on the kernel's huge pages of 2 MiB where
+// it has them. A fresh 4000 x 3000 picture of four float channels is some 49000 small pages, and
+// faulting each in cost more than the work of most operations on it; a huge page is faulted in,
+// zeroed and given back at a fraction of the cost, and a picture fills its pages anyway.
+//
 // A setting of the whole process: a program calls it once, at its start.
+inline constexpr std::size_t kLargePicture = std::size_t{16} << 20;
 void reuse_large_buffers();
 
 }  // namespace host

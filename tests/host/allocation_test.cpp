@@ -4,8 +4,12 @@
 #include <malloc.h>
 
 #include <barrier>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <opencv2/core.hpp>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +33,33 @@ int heaps() {
     ++count;
   }
   return count;
+}
+
+// The flags the kernel keeps for the mapping that holds `address`, as /proc/self/smaps lists them.
+std::string mapping_flags(const void* address) {
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  std::ifstream maps("/proc/self/smaps");
+  bool inside = false;
+  for (std::string line; std::getline(maps, line);) {
+    std::uintptr_t from = 0, to = 0;
+    char dash = 0;
+    std::istringstream head(line);
+    if (head >> std::hex >> from >> dash >> to && dash == '-') {
+      inside = from <= at && at < to;
+    } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+      return line;
+    }
+  }
+  return {};
+}
+
+TEST(Allocation, LargePicturesLieOnHugePagesAndSmallOnesDoNot) {
+  host::reuse_large_buffers();
+  const cv::Mat large(3000, 4000, CV_8UC3);
+  const cv::Mat small(64, 64, CV_8UC3);
+  // The middle of the large one lies within a whole huge page of it.
+  EXPECT_NE(mapping_flags(large.ptr(1500)).find(" hg"), std::string::npos);
+  EXPECT_EQ(mapping_flags(small.ptr(32)).find(" hg"), std::string::npos);
 }
 
 TEST(Allocation, ThreadsAllocatingAtOnceShareAFewHeaps) {

@@ -7,6 +7,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "host/pixels/contours/contours.hpp"
+#include "host/pixels/huge_pages.hpp"
 #include "host/pixels/kinds.hpp"
 
 namespace host::pixels {
@@ -79,7 +80,11 @@ Cells watershed_cells(const cv::Mat& picture, const std::vector<cv::Point2f>& se
     // above would be drained after it and find the pixel taken: it is never queued.
     std::uint16_t queued = kLevels;
   };
-  std::vector<Site> sites(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  // The flood visits the sites out of order all over the picture.
+  std::vector<Site> sites;
+  sites.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  advise_huge_pages(sites.data(), sites.capacity() * sizeof(Site));
+  sites.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   for (int y = 0; y < h; ++y) {
     const float* g = gradient.ptr<float>(y);
     Site* row = sites.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
@@ -99,10 +104,28 @@ Cells watershed_cells(const cv::Mat& picture, const std::vector<cv::Point2f>& se
       placed.emplace_back(static_cast<float>(x), static_cast<float>(y));
     }
   }
+  // A bucket lists the pixels it visits ahead of time, and the visits are scattered over the whole
+  // picture: the sites of a visit some way down the list are fetched while this one is made, the
+  // pixel and the rows above and below it (its neighbours left and right share its line).
+  constexpr std::size_t kAhead = 24;
+  auto fetch = [&](int index) {
+    const Site* site = sites.data() + index;
+    __builtin_prefetch(site, 1);
+    if (index >= w) {
+      __builtin_prefetch(site - w, 1);
+    }
+    if (index + w < w * h) {
+      __builtin_prefetch(site + w, 1);
+    }
+  };
   for (int level = 0; level < kLevels; ++level) {
     // Buckets are drained in order; a pixel's cost never falls below the level being drained.
     for (std::size_t k = 0; k < buckets[static_cast<std::size_t>(level)].size(); ++k) {
-      const auto [index, seed] = buckets[static_cast<std::size_t>(level)][k];
+      const std::vector<std::pair<int, int>>& bucket = buckets[static_cast<std::size_t>(level)];
+      if (k + kAhead < bucket.size()) {
+        fetch(bucket[k + kAhead].first);
+      }
+      const auto [index, seed] = bucket[k];
       if (sites[static_cast<std::size_t>(index)].label >= 0) {
         continue;
       }
