@@ -125,6 +125,79 @@ cv::Mat inpainted(const cv::Mat& src, const cv::Mat& mask, double radius) {
   return filled_in(picture, binary(mask, picture.size()), radius, true);
 }
 
+cv::Mat grown_mask(const cv::Mat& mask, const cv::Mat& kernel) {
+  // Each row of the kernel as a span of columns about the anchor.
+  struct Span {
+    int dy, left, right;
+  };
+  auto by_opencv = [&] {
+    cv::Mat out;
+    cv::dilate(mask, out, kernel);
+    return out;
+  };
+  const cv::Mat ones = kernel != 0;
+  const cv::Point anchor(kernel.cols / 2, kernel.rows / 2);
+  std::vector<Span> spans;
+  for (int i = 0; i < ones.rows; ++i) {
+    const uchar* row = ones.ptr<uchar>(i);
+    const uchar* first = std::find(row, row + ones.cols, 255);
+    if (first == row + ones.cols) {
+      continue;
+    }
+    const uchar* end = std::find(first, row + ones.cols, 0);
+    if (std::find(end, row + ones.cols, 255) != row + ones.cols) {
+      return by_opencv();
+    }
+    spans.push_back({i - anchor.y, static_cast<int>(first - row) - anchor.x,
+                     static_cast<int>(end - row) - 1 - anchor.x});
+  }
+  if (spans.empty()) {
+    return by_opencv();
+  }
+  const int w = mask.cols, h = mask.rows;
+  // Running counts of the set pixels along a row, from `pad` columns before it to `pad` after,
+  // where nothing is set: a span's count is the difference of two of them.
+  const int pad = kernel.cols;
+  const int length = w + 2 * pad + 1;
+  cv::Mat out(mask.size(), CV_8UC1);
+  constexpr int kBand = 32;
+  cv::parallel_for_(cv::Range(0, (h + kBand - 1) / kBand), [&](const cv::Range& bands) {
+    std::vector<int> counts;
+    for (int band = bands.start; band < bands.end; ++band) {
+      const int top = band * kBand, bottom = std::min(h, top + kBand);
+      // The mask's rows that the band's spans reach.
+      const int from = std::max(0, top + spans.front().dy);
+      const int to = std::min(h, bottom + spans.back().dy);
+      counts.assign(static_cast<std::size_t>(std::max(0, to - from)) * length, 0);
+      for (int y = from; y < to; ++y) {
+        const uchar* m = mask.ptr<uchar>(y);
+        int* c = counts.data() + static_cast<std::ptrdiff_t>(y - from) * length + pad;
+        for (int x = 0; x < w; ++x) {
+          c[x + 1] = c[x] + (m[x] != 0 ? 1 : 0);
+        }
+        std::fill(c + w + 1, c + w + pad + 1, c[w]);
+      }
+      for (int y = top; y < bottom; ++y) {
+        uchar* o = out.ptr<uchar>(y);
+        std::fill(o, o + w, 0);
+        for (const Span& span : spans) {
+          const int source = y + span.dy;
+          if (source < from || source >= to) {
+            continue;
+          }
+          const int* c = counts.data() + static_cast<std::ptrdiff_t>(source - from) * length + pad;
+          const int* high = c + span.right + 1;
+          const int* low = c + span.left;
+          for (int x = 0; x < w; ++x) {
+            o[x] |= high[x] != low[x] ? 255 : 0;
+          }
+        }
+      }
+    }
+  });
+  return out;
+}
+
 cv::Mat area_moved(const cv::Mat& src, const cv::Mat& mask, cv::Point2d shift, double zoom) {
   const cv::Mat marked = binary(mask, src.size());
   const cv::Rect box = cv::boundingRect(marked);
@@ -132,9 +205,9 @@ cv::Mat area_moved(const cv::Mat& src, const cv::Mat& mask, cv::Point2d shift, d
     return src.clone();
   }
   // The picture without the area, then the area scaled about its box's centre and moved.
-  cv::Mat grown;
   const int margin = std::max(3, std::max(src.cols, src.rows) / 100) * 2 + 1;
-  cv::dilate(marked, grown, cv::getStructuringElement(cv::MORPH_ELLIPSE, {margin, margin}));
+  const cv::Mat grown =
+      grown_mask(marked, cv::getStructuringElement(cv::MORPH_ELLIPSE, {margin, margin}));
   cv::Mat background = like(filled_in(colour_8bit(src), grown, 5, false), src);
   const double z = std::clamp(zoom, 0.01, 20.0);
   const cv::Point2d centre(box.x + box.width / 2.0, box.y + box.height / 2.0);

@@ -16,6 +16,12 @@ cv::Mat inpainted(const cv::Mat& src, const cv::Mat& mask, double radius);
 // pixels, enlarged. `start` comes back when no patch fits outside the hole.
 cv::Mat patch_filled(const cv::Mat& picture, const cv::Mat& hole, const cv::Mat& start);
 
+// `mask` (0 or 255, 8-bit) dilated by `kernel` about its centre, the bytes of `cv::dilate`, at a
+// cost that grows with the kernel's height alone where each of its rows is one run of ones (as
+// an ellipse's are): a large disc costs its diameter a pixel, not its area. Other kernels go to
+// `cv::dilate` itself.
+cv::Mat grown_mask(const cv::Mat& mask, const cv::Mat& kernel);
+
 // The largest face that `faces` finds in `src`, or an empty rectangle; `step` is the
 // detector's scale step (above 1).
 cv::Rect largest_face(const cv::Mat& src, cv::CascadeClassifier& faces, double step);
