@@ -51,9 +51,17 @@ void CvCompositing::alpha_blend(Handle top, Handle bottom, Handle dst) {
 }
 
 void CvCompositing::tile(Handle src, Handle dst, efx::Size size, int mirror, int ring_only) {
-  const cv::Mat& source = read(src);
+  // Held here, the source keeps its pixels when writing unshares `dst`.
+  const cv::Mat source = read(src);
   const cv::Size wanted = pixel_size(size);
-  const cv::Mat under = ring_only == 1 ? pixels::like(read(dst), source) : cv::Mat();
+  const cv::Mat& old = read(dst);
+  if (ring_only != 1 && old.size() == wanted && old.type() == source.type()) {
+    // Every pixel is laid over: the picture of the right kind and size is reused as it is,
+    // which saves a large canvas a fresh allocation and its first touch.
+    pixels::lay_tiles(source, write(dst), mirror == 1, false);
+    return;
+  }
+  const cv::Mat under = ring_only == 1 ? pixels::like(old, source) : cv::Mat();
   put(dst, pixels::repeat_tiles(source, wanted, mirror == 1, ring_only == 1, under));
 }
 

@@ -290,29 +290,42 @@ cv::Rect visible_box(const cv::Mat& img, int margin) {
   return out.empty() ? box : out;
 }
 
-cv::Mat repeat_tiles(const cv::Mat& src, cv::Size size, bool mirror, bool ring_only,
-                     const cv::Mat& under) {
-  cv::Mat out = ring_only && under.size() == size ? under.clone()
-                                                  : cv::Mat(size, src.type(), cv::Scalar::all(0));
-  const int columns = (size.width + src.cols - 1) / src.cols;
-  const int rows = (size.height + src.rows - 1) / src.rows;
+void lay_tiles(const cv::Mat& src, cv::Mat& out, bool mirror, bool ring_only) {
+  const int columns = (out.cols + src.cols - 1) / src.cols;
+  const int rows = (out.rows + src.rows - 1) / src.rows;
   cv::Mat flipped[4] = {src, {}, {}, {}};
   if (mirror) {
     cv::flip(src, flipped[1], 1);
     cv::flip(src, flipped[2], 0);
     cv::flip(src, flipped[3], -1);
   }
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) {
-      if (ring_only && r > 0 && c > 0 && r < rows - 1 && c < columns - 1) {
-        continue;
+  // Bands of rows copied on their own: a large canvas is mostly memory to fill, which one thread
+  // alone does at a fraction of the machine's pace.
+  const std::size_t pixel = out.elemSize();
+  cv::parallel_for_(cv::Range(0, out.rows), [&](const cv::Range& band) {
+    for (int y = band.start; y < band.end; ++y) {
+      const int r = y / src.rows;
+      uchar* row = out.ptr(y);
+      for (int c = 0; c < columns; ++c) {
+        if (ring_only && r > 0 && c > 0 && r < rows - 1 && c < columns - 1) {
+          continue;
+        }
+        const cv::Mat& cell = mirror ? flipped[(c % 2) + 2 * (r % 2)] : src;
+        const int x = c * src.cols;
+        const int width = std::min(src.cols, out.cols - x);
+        std::copy_n(cell.ptr(y - r * src.rows), width * pixel, row + x * pixel);
       }
-      const cv::Mat& cell = mirror ? flipped[(c % 2) + 2 * (r % 2)] : src;
-      const cv::Rect at = cv::Rect(c * src.cols, r * src.rows, src.cols, src.rows) &
-                          cv::Rect(0, 0, size.width, size.height);
-      cell(cv::Rect(0, 0, at.width, at.height)).copyTo(out(at));
     }
-  }
+  });
+}
+
+cv::Mat repeat_tiles(const cv::Mat& src, cv::Size size, bool mirror, bool ring_only,
+                     const cv::Mat& under) {
+  // Without the ring alone every pixel is laid over; the ring leaves the middle as it was.
+  cv::Mat out = !ring_only             ? cv::Mat(size, src.type())
+                : under.size() == size ? under.clone()
+                                       : cv::Mat(size, src.type(), cv::Scalar::all(0));
+  lay_tiles(src, out, mirror, ring_only);
   return out;
 }
 

@@ -27,5 +27,7 @@ cv::Rect visible_box(const cv::Mat& img, int margin);
 // With `ring_only` only the outer ring of cells is laid over `under` (of `size`).
 cv::Mat repeat_tiles(const cv::Mat& src, cv::Size size, bool mirror, bool ring_only,
                      const cv::Mat& under);
+// The same laid into `out` (of `src`'s kind) in place, over what it holds.
+void lay_tiles(const cv::Mat& src, cv::Mat& out, bool mirror, bool ring_only);
 
 }  // namespace host::pixels

@@ -171,6 +171,32 @@ TEST_F(LayerTest, TrimGivesTheSizeAskedForBlackBeyond) {
   EXPECT_EQ(pixels(img).at<cv::Vec3b>(2, 4)[0], 0);
 }
 
+TEST_F(LayerTest, MirroredTilesLieTheSameIntoAnyCanvas) {
+  // Cells of 5 x 3 over 12 x 7, every other one mirrored; the last ones cut at the edge.
+  const cv::Mat cell = efx_test::photo({5, 3});
+  cv::Mat expected(7, 12, CV_8UC3);
+  for (int y = 0; y < 7; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      const int u = x % 5, v = y % 3;
+      expected.at<cv::Vec3b>(y, x) =
+          cell.at<cv::Vec3b>((y / 3) % 2 == 1 ? 2 - v : v, (x / 5) % 2 == 1 ? 4 - u : u);
+    }
+  }
+  const Handle src = picture(cell);
+  // A canvas of the size and kind, one of another size, one of another kind, one that shares
+  // its pixels with another image, and the cell itself.
+  const Handle same = layer.create_image({12, 7});
+  const Handle other = layer.create_image({3, 3});
+  const Handle grey = picture(cv::Mat(7, 12, CV_8UC1, cv::Scalar(9)));
+  const Handle shared = layer.clone_image(same);
+  const Handle self = layer.clone_image(src);
+  for (const Handle canvas : {same, other, grey, shared, self}) {
+    layer.tile(canvas == self ? self : src, canvas, {12, 7}, 1, 0);
+    EXPECT_EQ(efx_test::max_difference(pixels(canvas), expected), 0) << canvas.id;
+  }
+  EXPECT_EQ(cv::countNonZero(pixels(src).reshape(1) != cell.reshape(1)), 0);
+}
+
 TEST_F(LayerTest, IdentityPerspectiveIsExact) {
   const cv::Mat photo = efx_test::photo({31, 23});
   const Handle src = picture(photo);
