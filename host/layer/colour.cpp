@@ -6,6 +6,7 @@
 
 #include "host/pixels/colour.hpp"
 #include "host/pixels/kinds.hpp"
+#include "host/pixels/values.hpp"
 
 namespace host {
 
@@ -55,8 +56,10 @@ void CvColour::change_color_mode(Handle src, Handle dst, int code) {
 
 void CvColour::multiply_f_channel(Handle img, int channel, double factor, Handle dst) {
   const double f = finite(factor, "a channel factor");
-  put(dst,
-      with_channel(read(img), channel, [&](cv::Mat& plane) { plane.convertTo(plane, -1, f); }));
+  check_channel(read(img), channel);
+  cv::Mat out = img.id == dst.id ? write(img) : read(img).clone();
+  pixels::multiply_channel(out, channel, f);
+  put(dst, out);
 }
 
 void CvColour::add_f_channel(Handle img, int channel, double value, Handle dst) {

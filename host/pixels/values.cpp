@@ -41,4 +41,35 @@ cv::Mat stretched(const cv::Mat& src) {
   return out;
 }
 
+namespace {
+
+template <typename T>
+void multiply_values(cv::Mat& img, int channel, float factor) {
+  const int cn = img.channels();
+  cv::parallel_for_(cv::Range(0, img.rows), [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+      T* row = img.ptr<T>(y) + channel;
+      for (int x = 0; x < img.cols; ++x) {
+        // The factor in single precision and a zero added, as the conversion computes it.
+        row[x * cn] = cv::saturate_cast<T>(static_cast<float>(row[x * cn]) * factor + 0.0f);
+      }
+    }
+  });
+}
+
+}  // namespace
+
+void multiply_channel(cv::Mat& img, int channel, double factor) {
+  if (img.depth() == CV_8U) {
+    multiply_values<uchar>(img, channel, static_cast<float>(factor));
+  } else if (img.depth() == CV_32F) {
+    multiply_values<float>(img, channel, static_cast<float>(factor));
+  } else {
+    cv::Mat plane;
+    cv::extractChannel(img, plane, channel);
+    plane.convertTo(plane, -1, factor);
+    cv::insertChannel(plane, img, channel);
+  }
+}
+
 }  // namespace host::pixels

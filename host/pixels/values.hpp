@@ -10,5 +10,8 @@ namespace host::pixels {
 cv::Mat looked_up(const cv::Mat& src, const cv::Mat& lut);
 // An 8-bit picture stretched over 0..255, all channels by the same line.
 cv::Mat stretched(const cv::Mat& src);
+// Channel `channel` of `img` (8-bit or float) times `factor`, in place, rounded and saturated as
+// cv::Mat::convertTo does it for a plane of its own.
+void multiply_channel(cv::Mat& img, int channel, double factor);
 
 }  // namespace host::pixels

@@ -14,15 +14,41 @@ namespace host::pixels {
 
 namespace {
 
-// Per pixel: the edge direction u (unit), the weights n1 along it and n2 across it.
+// Per pixel: the edge direction u (unit), and the weights along it and across it as levels of
+// the weight tables (0..kLevels), the only form in which the tracing reads them.
 struct Tensors {
-  cv::Mat ux, uy, n1, n2;
+  cv::Mat ux, uy;           // CV_32F
+  cv::Mat along, across;    // CV_8U
+  float widest_across = 0;  // the largest weight across
 };
 
-Tensors tensors(const cv::Mat& f, const AnisotropicBlurSettings& s) {
+// Weight tables for strengths 0, 1/64, ... 1 (strengths above 1 do not occur).
+constexpr int kLevels = 64;
+
+// dst += a * b, value by value, on all cores: the sum of products without a picture of them.
+void add_product(cv::Mat& dst, const cv::Mat& a, const cv::Mat& b) {
+  cv::parallel_for_(cv::Range(0, dst.rows), [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+      float* d = dst.ptr<float>(y);
+      const float* p = a.ptr<float>(y);
+      const float* q = b.ptr<float>(y);
+      for (int x = 0; x < dst.cols; ++x) {
+        d[x] = d[x] + p[x] * q[x];
+      }
+    }
+  });
+}
+
+// The tensors of `f`, which is let go as soon as its smoothed copy is made.
+Tensors tensors(cv::Mat f, const AnisotropicBlurSettings& s) {
+  const cv::Size size = f.size();
   std::vector<cv::Mat> channels;
-  cv::split(gaussian(f, s.alpha), channels);
-  cv::Mat jxx = cv::Mat::zeros(f.size(), CV_32F);
+  {
+    const cv::Mat smoothed = gaussian(f, s.alpha);
+    f.release();
+    cv::split(smoothed, channels);
+  }
+  cv::Mat jxx = cv::Mat::zeros(size, CV_32F);
   cv::Mat jxy = jxx.clone();
   cv::Mat jyy = jxx.clone();
   // Each channel is let go once its gradients are summed in.
@@ -31,31 +57,40 @@ Tensors tensors(const cv::Mat& f, const AnisotropicBlurSettings& s) {
     cv::Sobel(c, gx, CV_32F, 1, 0, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
     cv::Sobel(c, gy, CV_32F, 0, 1, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
     c.release();
-    jxx += gx.mul(gx);
-    jxy += gx.mul(gy);
-    jyy += gy.mul(gy);
+    add_product(jxx, gx, gx);
+    add_product(jxy, gx, gy);
+    add_product(jyy, gy, gy);
   }
   jxx = gaussian(jxx, s.sigma);
   jxy = gaussian(jxy, s.sigma);
   jyy = gaussian(jyy, s.sigma);
-  Tensors t{cv::Mat(f.size(), CV_32F), cv::Mat(f.size(), CV_32F), cv::Mat(f.size(), CV_32F),
-            cv::Mat(f.size(), CV_32F)};
+  Tensors t{cv::Mat(size, CV_32F), cv::Mat(size, CV_32F), cv::Mat(size, CV_8U),
+            cv::Mat(size, CV_8U)};
   const double p1 = 0.5 * std::max(0.0, s.sharpness);
   const double p2 = p1 / (1e-7 + 1 - std::clamp(s.anisotropy, 0.0, 1.0));
-  cv::parallel_for_(cv::Range(0, f.rows), [&](const cv::Range& rows) {
+  const auto level = [](float n) {
+    return static_cast<uchar>(std::clamp(round_non_negative(n * kLevels), 0, kLevels));
+  };
+  std::vector<float> widest(static_cast<std::size_t>(size.height), 0.0f);
+  cv::parallel_for_(cv::Range(0, size.height), [&](const cv::Range& rows) {
     for (int y = rows.start; y < rows.end; ++y) {
-      for (int x = 0; x < f.cols; ++x) {
+      float row_widest = 0;
+      for (int x = 0; x < size.width; ++x) {
         const float a = jxx.at<float>(y, x), b = jxy.at<float>(y, x), c = jyy.at<float>(y, x);
         const float diff = a - c;
         const float sum = std::max(0.0f, a + c);
         const float angle = 0.5f * std::atan2(2 * b, diff);  // the gradient's direction
         t.ux.at<float>(y, x) = -std::sin(angle);
         t.uy.at<float>(y, x) = std::cos(angle);
-        t.n1.at<float>(y, x) = static_cast<float>(std::pow(1 + sum, -p1));
-        t.n2.at<float>(y, x) = static_cast<float>(std::pow(1 + sum, -p2));
+        const auto n2 = static_cast<float>(std::pow(1 + sum, -p2));
+        t.along.at<uchar>(y, x) = level(static_cast<float>(std::pow(1 + sum, -p1)));
+        t.across.at<uchar>(y, x) = level(n2);
+        row_widest = std::max(row_widest, n2);
       }
+      widest[static_cast<std::size_t>(y)] = row_widest;
     }
   });
+  t.widest_across = widest.empty() ? 0.0f : *std::max_element(widest.begin(), widest.end());
   return t;
 }
 
@@ -86,9 +121,6 @@ struct Kernel {
   }
 };
 
-// Weight tables for strengths 0, 1/64, ... 1 (strengths above 1 do not occur).
-constexpr int kLevels = 64;
-
 std::vector<std::vector<float>> tables(const Kernel& kernel) {
   std::vector<std::vector<float>> out(kLevels + 1);
   for (int i = 0; i <= kLevels; ++i) {
@@ -98,18 +130,17 @@ std::vector<std::vector<float>> tables(const Kernel& kernel) {
 }
 
 template <int C>
-void trace(const cv::Mat& f, cv::Mat& out, const cv::Mat& dx, const cv::Mat& dy, const cv::Mat& n,
-           const Kernel& kernel, float dl, bool linear) {
+void trace(const cv::Mat& f, cv::Mat& out, const cv::Mat& dx, const cv::Mat& dy,
+           const cv::Mat& levels, const Kernel& kernel, float dl, bool linear) {
   const int W = f.cols, H = f.rows;
   const std::vector<std::vector<float>> table = tables(kernel);
   cv::parallel_for_(cv::Range(0, H), [&](const cv::Range& rows) {
     for (int y = rows.start; y < rows.end; ++y) {
-      const float* nrow = n.ptr<float>(y);
+      const uchar* level = levels.ptr<uchar>(y);
       for (int x = 0; x < W; ++x) {
         const float* here = f.ptr<float>(y) + x * C;
         float* dst = out.ptr<float>(y) + x * C;
-        const int level = std::clamp(round_non_negative(nrow[x] * kLevels), 0, kLevels);
-        const std::vector<float>& w = table[static_cast<std::size_t>(level)];
+        const std::vector<float>& w = table[level[x]];
         float acc[C];
         float total = w[0];
         for (int c = 0; c < C; ++c) {
@@ -161,7 +192,7 @@ void trace(const cv::Mat& f, cv::Mat& out, const cv::Mat& dx, const cv::Mat& dy,
   });
 }
 
-cv::Mat traced(const cv::Mat& f, const cv::Mat& dx, const cv::Mat& dy, const cv::Mat& n,
+cv::Mat traced(const cv::Mat& f, const cv::Mat& dx, const cv::Mat& dy, const cv::Mat& levels,
                const Kernel& kernel, float dl, bool linear) {
   cv::Mat out(f.size(), f.type());
   if (f.cols < 2 || f.rows < 2) {
@@ -169,13 +200,13 @@ cv::Mat traced(const cv::Mat& f, const cv::Mat& dx, const cv::Mat& dy, const cv:
   }
   switch (f.channels()) {
     case 1:
-      trace<1>(f, out, dx, dy, n, kernel, dl, linear);
+      trace<1>(f, out, dx, dy, levels, kernel, dl, linear);
       break;
     case 3:
-      trace<3>(f, out, dx, dy, n, kernel, dl, linear);
+      trace<3>(f, out, dx, dy, levels, kernel, dl, linear);
       break;
     default:
-      trace<4>(f, out, dx, dy, n, kernel, dl, linear);
+      trace<4>(f, out, dx, dy, levels, kernel, dl, linear);
       break;
   }
   return out;
@@ -188,10 +219,12 @@ cv::Mat anisotropic_blur(const cv::Mat& src, const AnisotropicBlurSettings& s) {
     return src.clone();
   }
   const int channels = src.channels() == 2 ? 3 : src.channels();
-  cv::Mat f;
-  as_kind(src, channels, CV_32F)
-      .convertTo(f, CV_MAKETYPE(CV_32F, channels), 255.0 / full_scale(src));
-  Tensors t = tensors(f, s);
+  // The picture on 0..255 in floats; made twice, so that it is not held while the tensors are.
+  const auto working_copy = [&] {
+    return converted(as_kind(src, channels, CV_32F), CV_MAKETYPE(CV_32F, channels),
+                     255.0 / full_scale(src));
+  };
+  Tensors t = tensors(working_copy(), s);
   Kernel kernel;
   const double da = std::clamp(s.da, 1.0, 180.0);
   for (double a = da / 2; a < 180; a += da) {
@@ -203,19 +236,14 @@ cv::Mat anisotropic_blur(const cv::Mat& src, const AnisotropicBlurSettings& s) {
   kernel.uniform = s.uniform;
   const float dl = static_cast<float>(kernel.dl);
   // Along the edges, then across them where the tensor lets the blur cross.
-  cv::Mat out = traced(f, t.ux, t.uy, t.n1, kernel, dl, s.linear);
-  f.release();
-  t.n1.release();
-  double across = 0;
-  cv::minMaxLoc(t.n2, nullptr, &across);
-  if (across * kernel.root2a * kernel.prec >= kernel.dl) {
+  cv::Mat out = traced(working_copy(), t.ux, t.uy, t.along, kernel, dl, s.linear);
+  t.along.release();
+  if (static_cast<double>(t.widest_across) * kernel.root2a * kernel.prec >= kernel.dl) {
     // Across: the edge direction turned a quarter, (uy, -ux), made in place.
     t.ux.convertTo(t.ux, CV_32F, -1);
-    out = traced(out, t.uy, t.ux, t.n2, kernel, dl, s.linear);
+    out = traced(out, t.uy, t.ux, t.across, kernel, dl, s.linear);
   }
-  cv::Mat result;
-  out.convertTo(result, CV_MAKETYPE(src.depth(), channels), full_scale(src) / 255.0);
-  return result;
+  return converted(out, CV_MAKETYPE(src.depth(), channels), full_scale(src) / 255.0);
 }
 
 }  // namespace host::pixels

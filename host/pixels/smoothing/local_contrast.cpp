@@ -21,35 +21,40 @@ double in_pixels(double smoothness, cv::Size size) {
 
 cv::Mat normalise_locally(const cv::Mat& img, const LocalNormalisation& s) {
   CV_Assert(img.depth() == CV_8U);
-  cv::Mat f;
-  img.convertTo(f, CV_32F);
   const int r = std::clamp(static_cast<int>(std::lround(s.radius)), 1, 512);
   // Local extremes on a picture shrunk so that the neighbourhood spans about 8 pixels: the
   // extremes are smoothed afterwards, so detail finer than that is not needed.
   const double shrink = std::min(1.0, 8.0 / r);
-  const cv::Mat small = scaled(f, shrink, cv::INTER_AREA);
+  cv::Mat small;
+  cv::Mat mean;
+  {
+    // The float copy serves the shrink and the mean alone; the stretch reads the levels.
+    const cv::Mat f = converted(img, CV_MAKETYPE(CV_32F, img.channels()), 1);
+    small = scaled(f, shrink, cv::INTER_AREA);
+    mean = gaussian(f, in_pixels(s.avg_smooth, img.size()));
+  }
   const int rs = std::max(1, static_cast<int>(std::lround(r * shrink)));
   const cv::Mat element =
       cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * rs + 1, 2 * rs + 1));
   cv::Mat lo, hi;
   cv::erode(small, lo, element);
   cv::dilate(small, hi, element);
+  small.release();
   const double ns = in_pixels(s.neigh_smooth, img.size()) * shrink;
-  lo = gaussian(lo, ns);
-  hi = gaussian(hi, ns);
-  const cv::Mat mean = gaussian(f, in_pixels(s.avg_smooth, img.size()));
+  gaussian_in_place(lo, ns);
+  gaussian_in_place(hi, ns);
   // The extremes are enlarged row by row as they are used, never held at full size.
   const EnlargedRows up(lo.size(), img.size(), img.channels());
-  cv::Mat out(f.size(), img.type());
-  const int channels = f.channels();
-  const int n = f.cols * channels;
+  cv::Mat out(img.size(), img.type());
+  const int channels = img.channels();
+  const int n = img.cols * channels;
   const float target = static_cast<float>(s.max - s.min);
   // The mix saturates, so that large amplitudes give the whole stretch and never overshoot it.
   const float amplitude = static_cast<float>(1 - std::exp(-1.7 * std::max(0.0, s.amplitude)));
-  cv::parallel_for_(cv::Range(0, f.rows), [&](const cv::Range& rows) {
+  cv::parallel_for_(cv::Range(0, img.rows), [&](const cv::Range& rows) {
     EnlargedRows::Cache lo_rows(up), hi_rows(up);
     for (int y = rows.start; y < rows.end; ++y) {
-      const float* v = f.ptr<float>(y);
+      const uchar* levels = img.ptr<uchar>(y);
       const float* a = lo_rows.row(lo, y);
       const float* b = hi_rows.row(hi, y);
       const float* m = mean.ptr<float>(y);
@@ -63,10 +68,11 @@ cv::Mat normalise_locally(const cv::Mat& img, const LocalNormalisation& s) {
           widest = std::max(widest, b[c] - a[c]);
         }
         const float range = std::max(widest, 40.0f);
+        const auto v = static_cast<float>(levels[i]);
         const float centre =
             static_cast<float>(s.min) + target * std::clamp((m[i] - a[i]) / range, 0.0f, 1.0f);
-        const float stretched = centre + (v[i] - m[i]) * target / range;
-        float value = v[i] + amplitude * (stretched - v[i]);
+        const float stretched = centre + (v - m[i]) * target / range;
+        float value = v + amplitude * (stretched - v);
         if (s.cut) {
           value = std::clamp(value, static_cast<float>(s.min), static_cast<float>(s.max));
         }
