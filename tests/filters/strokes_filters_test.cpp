@@ -1,6 +1,7 @@
 // The stroke, tone and painterly filters, through pixels on the real host.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <opencv2/imgproc.hpp>
 #include <set>
 
@@ -207,6 +208,39 @@ TEST(Regions, CutPaperTakesTheColoursItsParametersName) {
                                    {"zoom", 1.0}}));
   EXPECT_EQ(out.at<cv::Vec3b>(20, 8), cv::Vec3b(255, 0, 0)) << "the sheet in blue";
   EXPECT_EQ(out.at<cv::Vec3b>(20, 50), cv::Vec3b(0, 0, 255)) << "the pieces in red";
+}
+
+TEST(Regions, NeighbouringPiecesOfOnePaperShowNoSeam) {
+  // Two light regions of unlike hue side by side, over a dark band: both are cut from the second
+  // paper, and along the wavy line where they meet, which each outline simplifies its own way,
+  // the sheet below must not show through.
+  cv::Mat photo(48, 64, CV_8UC3, cv::Scalar(240, 200, 200));
+  cv::Mat rim(photo.size(), CV_8U, cv::Scalar(0));
+  for (int y = 0; y < 40; ++y) {
+    const int meet = 32 + static_cast<int>(std::lround(6 * std::sin(y / 3.0)));
+    photo.row(y).colRange(meet, 64).setTo(cv::Scalar(200, 240, 200));
+    rim.row(y).colRange(meet - 3, meet + 3).setTo(255);
+  }
+  photo.rowRange(40, 48).setTo(cv::Scalar(20, 20, 20));
+  rim.rowRange(34, 48).setTo(0);
+  for (const std::string kind : {"Polygon", "Bezier"}) {
+    const cv::Mat out = only(run_on("cutpoly", photo,
+                                    {{"fill_shape", kind},
+                                     {"bilateral_intensity", 0.0},
+                                     {"b0", 255.0},
+                                     {"g0", 0.0},
+                                     {"r0", 0.0},
+                                     {"b1", 0.0},
+                                     {"g1", 0.0},
+                                     {"r1", 255.0},
+                                     {"shadow", 0.0},
+                                     {"zoom", 1.0}}));
+    std::vector<cv::Mat> planes;
+    cv::split(out, planes);
+    double most_blue = 0;
+    cv::minMaxLoc(planes[0], nullptr, &most_blue, nullptr, nullptr, rim);
+    EXPECT_LE(most_blue, 3) << kind << ": the blue sheet shows between the pieces";
+  }
 }
 
 TEST(Regions, ContourCurvesDifferByKind) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <opencv2/imgproc.hpp>
 
 #include "host/pixels/kinds.hpp"
@@ -417,10 +418,52 @@ cv::Mat cut_paper(const cv::Mat& src, double detail, const efx::Segmentation& se
   // large region can't take the whole picture to one side.
   std::sort(sorted.begin(), sorted.end());
   const double middle = (sorted[sorted.size() / 10] + sorted[sorted.size() * 9 / 10]) / 2;
+  // Neighbouring light regions are one piece of paper: the pieces are traced from the map of
+  // light regions, not region by region, so that no sliver of the sheet shows between two
+  // regions of the same paper where their separately smoothed outlines part.
+  cv::Mat light(regions.labels.rows + 2, regions.labels.cols + 2, CV_8U, cv::Scalar(0));
+  for (int y = 0; y < regions.labels.rows; ++y) {
+    const int* label = regions.labels.ptr<int>(y);
+    uchar* out = light.ptr<uchar>(y + 1) + 1;
+    for (int x = 0; x < regions.labels.cols; ++x) {
+      out[x] = lightness[std::size_t(label[x])] > middle ? 255 : 0;
+    }
+  }
+  std::vector<std::vector<cv::Point>> contours;
+  std::vector<cv::Vec4i> hierarchy;
+  cv::findContours(light, contours, hierarchy, cv::RETR_TREE, cv::CHAIN_APPROX_SIMPLE);
+  // Outlines nest: a piece, the holes cut in it, the pieces lying in those holes... Each is laid
+  // after what it lies in, in its paper.
+  std::vector<int> depth(contours.size(), 0);
+  for (std::size_t c = 0; c < contours.size(); ++c) {
+    for (int parent = hierarchy[c][3]; parent >= 0; parent = hierarchy[std::size_t(parent)][3]) {
+      ++depth[c];
+    }
+  }
+  std::vector<std::size_t> order(contours.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return depth[a] < depth[b]; });
+  const double s = regions.scale;
+  const double tolerance = tolerance_of(detail, regions) / s;
   const float factor = float(std::clamp(zoom, 0.5, 1.5));
   cv::Mat pieces(src.size(), CV_8U, cv::Scalar(0));
-  for (const Outline& o : outlines(regions, tolerance_of(detail, regions))) {
-    std::vector<cv::Point2f> shape = shaped(o.points, kind);
+  for (const std::size_t c : order) {
+    if (cv::contourArea(contours[c]) < 2) {
+      continue;  // a thread one working pixel wide: no piece of paper, only a grey dash
+    }
+    std::vector<cv::Point> simple;
+    cv::approxPolyDP(contours[c], simple, tolerance, true);
+    if (simple.size() < 3) {
+      simple = contours[c];
+    }
+    std::vector<cv::Point2f> corners;
+    corners.reserve(simple.size());
+    for (const cv::Point& p : simple) {
+      // Working pixel centres (past the frame of one) to picture pixel centres.
+      corners.emplace_back(float((p.x - 1 + 0.5) * s - 0.5), float((p.y - 1 + 0.5) * s - 0.5));
+    }
+    std::vector<cv::Point2f> shape = shaped(corners, kind);
     cv::Point2f centre(0, 0);
     for (const cv::Point2f& p : shape) {
       centre += p;
@@ -429,10 +472,7 @@ cv::Mat cut_paper(const cv::Mat& src, double detail, const efx::Segmentation& se
     for (cv::Point2f& p : shape) {
       p = centre + (p - centre) * factor;
     }
-    const bool light = lightness[std::size_t(o.region)] > middle;
-    if (!o.hole) {
-      fill_outline(pieces, shape, cv::Scalar(light ? 255 : 0));
-    }
+    fill_outline(pieces, shape, cv::Scalar(depth[c] % 2 == 0 ? 255 : 0));
   }
   cv::Mat cover;
   pieces.convertTo(cover, CV_32F, 1.0 / 255);
