@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <opencv2/imgproc.hpp>
+#include <utility>
 
 #include "host/pixels/kinds.hpp"
 #include "host/pixels/smoothing/blur.hpp"
@@ -33,17 +34,18 @@ namespace {
 constexpr double kIncoherentShare = 0.35;
 
 cv::Mat smoothed(const cv::Mat& source, double rho, double sigma, double dt) {
-  const pixels::TangentField field =
+  pixels::TangentField field =
       pixels::tangent_field(source, std::clamp(finite(rho, "rho"), 0.3, 50.0),
                             std::clamp(finite(sigma, "sigma"), 0.0, 50.0));
   const double length = std::sqrt(2 * std::clamp(finite(dt, "dt"), 0.0, 200.0));
   if (source.depth() == CV_32F) {
-    return pixels::smooth_along(source, field, length, kIncoherentShare);
+    return pixels::smooth_along(source, std::move(field), length, kIncoherentShare);
   }
   cv::Mat f;
   source.convertTo(f, CV_MAKETYPE(CV_32F, source.channels()));
   cv::Mat result;
-  pixels::smooth_along(f, field, length, kIncoherentShare).convertTo(result, source.type());
+  pixels::smooth_along(f, std::move(field), length, kIncoherentShare)
+      .convertTo(result, source.type());
   return result;
 }
 

@@ -25,6 +25,9 @@ cv::Mat flow_between(const cv::Mat& from, const cv::Mat& to) {
   }
   cv::Mat flow;
   cv::DISOpticalFlow::create(cv::DISOpticalFlow::PRESET_MEDIUM)->calc(a, b, flow);
+  if (right == 0 && bottom == 0) {
+    return flow;
+  }
   return flow(cv::Rect(0, 0, from.cols, from.rows)).clone();
 }
 
@@ -34,7 +37,7 @@ cv::Mat steadied(const cv::Mat& prev_grey, const cv::Mat& curr_grey, const cv::M
                  const cv::Mat& curr, double tolerance) {
   // Where each pixel of the current frame was in the previous one, and back again.
   const cv::Mat forward = flow_between(curr_grey, prev_grey);
-  const cv::Mat backward = flow_between(prev_grey, curr_grey);
+  cv::Mat backward = flow_between(prev_grey, curr_grey);
   cv::Mat map(curr.size(), CV_32FC2);
   cv::parallel_for_(cv::Range(0, curr.rows), [&](const cv::Range& rows) {
     for (int y = rows.start; y < rows.end; ++y) {
@@ -48,6 +51,8 @@ cv::Mat steadied(const cv::Mat& prev_grey, const cv::Mat& curr_grey, const cv::M
   cv::Mat carried, returned;
   cv::remap(prev_styled, carried, map, cv::noArray(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
   cv::remap(backward, returned, map, cv::noArray(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+  backward.release();
+  map.release();
   const float tau2 = static_cast<float>(2 * tolerance * tolerance + 1e-6);
   cv::Mat out = curr.clone();
   cv::parallel_for_(cv::Range(0, curr.rows), [&](const cv::Range& rows) {

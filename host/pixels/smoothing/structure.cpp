@@ -165,7 +165,7 @@ void integrate(const cv::Mat& img, const cv::Mat& tx, const cv::Mat& ty, int ste
 
 }  // namespace
 
-cv::Mat smooth_along(const cv::Mat& img, const TangentField& field, double length,
+cv::Mat smooth_along(const cv::Mat& img, TangentField field, double length,
                      double incoherent_share) {
   CV_Assert(img.depth() == CV_32F);
   if (!(length > 0.05)) {
@@ -181,8 +181,11 @@ cv::Mat smooth_along(const cv::Mat& img, const TangentField& field, double lengt
     const double d = k * step;
     weights[k] = static_cast<float>(std::exp(-0.5 * d * d / (length * length)));
   }
-  // Each pixel's steps, scaled down where the structure is not coherent.
-  cv::Mat tx(img.size(), CV_32F), ty(img.size(), CV_32F);
+  // Each pixel's steps, scaled down where the structure is not coherent: written over the
+  // field's tangents when the field is no one else's.
+  const auto own = [](const cv::Mat& m) { return m.u != nullptr && m.u->refcount == 1; };
+  cv::Mat tx = own(field.tx) ? field.tx : cv::Mat(img.size(), CV_32F);
+  cv::Mat ty = own(field.ty) ? field.ty : cv::Mat(img.size(), CV_32F);
   const auto floor = static_cast<float>(std::clamp(incoherent_share, 0.0, 1.0));
   const auto fstep = static_cast<float>(step);
   cv::parallel_for_(cv::Range(0, img.rows), [&](const cv::Range& rows) {
@@ -201,6 +204,7 @@ cv::Mat smooth_along(const cv::Mat& img, const TangentField& field, double lengt
       }
     }
   });
+  field = {};
   std::vector<cv::Mat> planes;
   if (img.channels() == 1 || img.channels() == 3 || img.channels() == 4) {
     planes.push_back(img);

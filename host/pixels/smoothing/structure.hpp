@@ -17,7 +17,8 @@ TangentField tangent_field(const cv::Mat& img, double rho, double sigma);
 // the streamline of `field` through it, the Gaussian of `length` pixels. Float in, float out.
 // Where the structure is not coherent (corners, texture, noise) the length shrinks to
 // `incoherent_share` of itself, so that coherent lines are drawn out while features are kept.
-cv::Mat smooth_along(const cv::Mat& img, const TangentField& field, double length,
+// A field moved in is let go before the smoothing, its tangents reused for the steps.
+cv::Mat smooth_along(const cv::Mat& img, TangentField field, double length,
                      double incoherent_share = 1);
 
 }  // namespace host::pixels
