@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <future>
 #include <istream>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <streambuf>
@@ -301,6 +302,8 @@ LandmarkModel LandmarkModel::read(const std::string& path) {
     dlib::deserialize(model.mean_, in);
   } catch (const dlib::serialization_error&) {
     version = 0;
+  } catch (const std::bad_alloc&) {
+    version = 0;
   }
   if (version != 1) {
     throw efx::Error("the landmark model " + path + " is not a shape predictor this program reads");
@@ -374,6 +377,8 @@ LandmarkModel LandmarkModel::read(const std::string& path) {
       read = true;
     } catch (const dlib::serialization_error&) {
       read = false;
+    } catch (const std::bad_alloc&) {
+      read = false;  // a length misread from damaged bytes
     }
   }
   Bytes tail(forests_end, file.end());
@@ -384,6 +389,8 @@ LandmarkModel LandmarkModel::read(const std::string& path) {
       dlib::deserialize(model.offsets_, rest);
     }
   } catch (const dlib::serialization_error&) {
+    read = false;
+  } catch (const std::bad_alloc&) {
     read = false;
   }
   if (!read) {
