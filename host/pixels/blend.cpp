@@ -277,6 +277,15 @@ void spread_weights(const uchar* m, int m_channels, int cols, int channels, ucha
   }
 }
 
+void mix_values(const uchar* a, const uchar* b, const uchar* m, int n, uchar* out) {
+  // A weight for every value: one flat run that the compiler vectorises. The sum stays below
+  // 2^16, so 16-bit lanes hold it; at 255 and 0 it gives `b` and `a` exactly.
+  for (int i = 0; i < n; ++i) {
+    const auto sum = static_cast<std::uint16_t>(a[i] * (255 - m[i]) + b[i] * m[i] + 127);
+    out[i] = static_cast<uchar>(sum / 255);
+  }
+}
+
 cv::Mat mix(const cv::Mat& a, const cv::Mat& b, const cv::Mat& m) {
   CV_Assert(a.size() == b.size() && a.type() == b.type() && m.size() == a.size());
   const int channels = a.channels();
@@ -297,13 +306,7 @@ cv::Mat mix(const cv::Mat& a, const cv::Mat& b, const cv::Mat& m) {
           spread_weights(pm, m.channels(), a.cols, channels, spread.data());
           pm = spread.data();
         }
-        // A weight for every value: one flat run that the compiler vectorises. The sum stays
-        // below 2^16, so 16-bit lanes hold it.
-        const int n = a.cols * channels;
-        for (int i = 0; i < n; ++i) {
-          const auto sum = static_cast<std::uint16_t>(pa[i] * (255 - pm[i]) + pb[i] * pm[i] + 127);
-          o[i] = static_cast<uchar>(sum / 255);
-        }
+        mix_values(pa, pb, pm, a.cols * channels, o);
       }
     });
     return out;

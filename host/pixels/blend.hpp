@@ -22,6 +22,10 @@ cv::Mat mix(const cv::Mat& a, const cv::Mat& b, const cv::Mat& m);
 // then weighs a row value by value.
 void spread_weights(const uchar* m, int m_channels, int cols, int channels, uchar* out);
 
+// `n` 8-bit values of `a` mixed with those of `b` by the weights `m` (255 takes `b`), rounded,
+// into `out`, which may be `a` or `b`.
+void mix_values(const uchar* a, const uchar* b, const uchar* m, int n, uchar* out);
+
 // `top`, with alpha in channel 3 (0..255 at either depth), over `bottom` (3 channels of the
 // same depth and size). A float `top` over an 8-bit `bottom` is rounded to 8 bits first.
 cv::Mat over(const cv::Mat& top, const cv::Mat& bottom);

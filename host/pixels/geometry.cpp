@@ -140,35 +140,27 @@ void mix_into(cv::Mat& area, const cv::Mat& drawn, const cv::Mat& coverage) {
     mix(area, drawn, coverage).copyTo(area);
     return;
   }
-  // The weight spread to every channel, for one flat run that the compiler vectorises; at 255
-  // and 0 the sum gives `drawn` and `area` exactly.
+  // The weight spread to every channel, for the flat run that `mix` takes too.
   const int cn = area.channels();
-  const int n = area.cols * cn;
-  std::vector<uchar> spread(static_cast<std::size_t>(n));
+  std::vector<uchar> spread(static_cast<std::size_t>(area.cols) * cn);
   for (int y = 0; y < area.rows; ++y) {
     uchar* o = area.ptr<uchar>(y);
-    const uchar* d = drawn.ptr<uchar>(y);
-    const uchar* m = coverage.ptr<uchar>(y);
-    spread_weights(m, 1, area.cols, cn, spread.data());
-    for (int i = 0; i < n; ++i) {
-      const int w = spread[i];
-      o[i] =
-          static_cast<uchar>(static_cast<std::uint16_t>(o[i] * (255 - w) + d[i] * w + 127) / 255);
-    }
+    spread_weights(coverage.ptr<uchar>(y), 1, area.cols, cn, spread.data());
+    mix_values(o, drawn.ptr<uchar>(y), spread.data(), area.cols * cn, o);
   }
 }
 
 }  // namespace
 
 cv::Mat area_shrunk(const cv::Mat& src, double factor) {
-  const cv::Size size(std::max(1, cvRound(src.cols * factor)),
-                      std::max(1, cvRound(src.rows * factor)));
   if ((src.depth() != CV_8U && src.depth() != CV_32F) || src.channels() > 4) {
     return scaled(src, factor, cv::INTER_AREA);
   }
-  // `scaled` shrinks by the factor itself unless that leaves no pixel, then to the size.
-  const bool by_factor = cvRound(src.cols * factor) >= 1 && cvRound(src.rows * factor) >= 1;
-  auto scale_of = [&](int n, int m) { return by_factor ? 1 / factor : static_cast<double>(n) / m; };
+  const Scaling scaling = scaling_of(src.size(), factor);
+  const cv::Size size = scaling.size;
+  auto scale_of = [&](int n, int m) {
+    return scaling.by_factor ? 1 / factor : static_cast<double>(n) / m;
+  };
   const AreaTaps rows = area_taps(src.rows, size.height, scale_of(src.rows, size.height));
   const AreaTaps cols = area_taps(src.cols, size.width, scale_of(src.cols, size.width));
   cv::Mat out(size, src.type());

@@ -83,14 +83,20 @@ cv::Mat fitted(const cv::Mat& m, cv::Size size) {
   return out;
 }
 
+Scaling scaling_of(cv::Size size, double factor) {
+  const cv::Size rounded(cvRound(size.width * factor), cvRound(size.height * factor));
+  return {{std::max(1, rounded.width), std::max(1, rounded.height)},
+          rounded.width >= 1 && rounded.height >= 1};
+}
+
 cv::Mat scaled(const cv::Mat& m, double factor, int interpolation) {
   cv::Mat out;
-  const cv::Size size(cvRound(m.cols * factor), cvRound(m.rows * factor));
-  if (size.width >= 1 && size.height >= 1) {
+  const Scaling scaling = scaling_of(m.size(), factor);
+  if (scaling.by_factor) {
     // By the factor itself: resizing to the size would scale by a slightly different one.
     cv::resize(m, out, {}, factor, factor, interpolation);
   } else {
-    cv::resize(m, out, {std::max(1, size.width), std::max(1, size.height)}, 0, 0, interpolation);
+    cv::resize(m, out, scaling.size, 0, 0, interpolation);
   }
   return out;
 }

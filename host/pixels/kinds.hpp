@@ -23,8 +23,15 @@ inline double unit_of(const cv::Mat& m) {
 }
 // `m` scaled (by area when shrinking) to exactly `size`.
 cv::Mat fitted(const cv::Mat& m, cv::Size size);
-// `m` scaled by `factor` both ways, its size rounded and at least one pixel each way, so that a
-// strong shrink of a thin picture still leaves a picture.
+// The size a picture of `size` scaled by `factor` takes: rounded and at least one pixel each
+// way, so that a strong shrink of a thin picture still leaves a picture. It is scaled by the
+// factor itself where that leaves a pixel each way, else to the size.
+struct Scaling {
+  cv::Size size;
+  bool by_factor;
+};
+Scaling scaling_of(cv::Size size, double factor);
+// `m` scaled by `factor` both ways, to the size `scaling_of` gives.
 cv::Mat scaled(const cv::Mat& m, double factor, int interpolation);
 // `m` cut from its top-left corner, or repeated, to exactly `size`.
 cv::Mat cropped_or_repeated(const cv::Mat& m, cv::Size size);
