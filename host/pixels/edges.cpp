@@ -5,6 +5,7 @@
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 
+#include "host/pixels/bands.hpp"
 #include "host/pixels/kinds.hpp"
 #include "host/pixels/smoothing/blur.hpp"
 
@@ -19,19 +20,14 @@ cv::Mat edge_strength(const cv::Mat& src, double blur, double scale) {
     grey = gaussian(grey, blur);
   }
   // Band by band: the two gradients and their length stay the size of a band, not of the
-  // picture. A band reads its neighbours' rows, so the result is that of one piece.
+  // picture.
   cv::Mat out(grey.size(), CV_8U);
-  const int bands = std::max(1, grey.rows / 32);
-  cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
-    for (int band = range.start; band < range.end; ++band) {
-      const cv::Range rows(grey.rows * band / bands, grey.rows * (band + 1) / bands);
-      cv::Mat gx, gy, magnitude;
-      cv::Sobel(grey.rowRange(rows), gx, CV_32F, 1, 0, 3, 1, 0, cv::BORDER_REFLECT);
-      cv::Sobel(grey.rowRange(rows), gy, CV_32F, 0, 1, 3, 1, 0, cv::BORDER_REFLECT);
-      cv::magnitude(gx, gy, magnitude);
-      cv::Mat part = out.rowRange(rows);
-      magnitude.convertTo(part, CV_8U, scale);
-    }
+  in_bands(grey, out, [&](const cv::Mat& in, cv::Mat& part) {
+    cv::Mat gx, gy, magnitude;
+    cv::Sobel(in, gx, CV_32F, 1, 0, 3, 1, 0, cv::BORDER_REFLECT);
+    cv::Sobel(in, gy, CV_32F, 0, 1, 3, 1, 0, cv::BORDER_REFLECT);
+    cv::magnitude(gx, gy, magnitude);
+    magnitude.convertTo(part, CV_8U, scale);
   });
   return out;
 }

@@ -3,35 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <opencv2/imgproc.hpp>
 
+#include "host/pixels/bands.hpp"
 #include "host/pixels/kinds.hpp"
 
 namespace host::pixels {
 
 namespace {
 
-// Runs a neighbourhood filter on horizontal bands of `src` in parallel. A band is a view into
-// the whole picture, so the filter reads its true neighbours across band edges and mirrors only
-// at the picture's edges: the output is the same as in one piece.
-template <class Filter>
-void in_bands(const cv::Mat& src, cv::Mat& out, const Filter& filter) {
-  const int bands = std::clamp(src.rows / 64, 1, 4 * std::max(1, cv::getNumThreads()));
-  cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
-    for (int band = range.start; band < range.end; ++band) {
-      const cv::Range rows(src.rows * band / bands, src.rows * (band + 1) / bands);
-      cv::Mat part = out.rowRange(rows);
-      filter(src.rowRange(rows), part);
-    }
-  });
-}
-
-template <class Filter>
-cv::Mat in_bands(const cv::Mat& src, const Filter& filter) {
-  cv::Mat out(src.size(), src.type());
-  in_bands(src, out, filter);
-  return out;
-}
+// Sigmas below 3 are blurred exactly, by a kernel that reaches at most 12 rows.
+constexpr double kExactBelow = 3;
+constexpr int kExactReach = 12;
 
 // The widths of three boxes whose variances add up to sigma^2 (Kovesi's sizes: wl and wl + 2).
 std::array<int, 3> box_widths(double sigma) {
@@ -56,7 +40,7 @@ void box_pass(const cv::Mat& src, cv::Mat& out, int w) {
 // Sigmas from 3 up, and wider ones on small pictures, are three box passes; smaller ones are
 // exact and wider ones are done on a shrunk picture.
 bool by_boxes(double sigma, const cv::Mat& m) {
-  return sigma >= 3 && !(sigma > 8 && std::min(m.cols, m.rows) > 64);
+  return sigma >= kExactBelow && !(sigma > 8 && std::min(m.cols, m.rows) > 64);
 }
 
 }  // namespace
@@ -75,7 +59,7 @@ cv::Mat gaussian(const cv::Mat& src, double sigma) {
   }
   // Far beyond any picture's size a blur is flat already; the bound keeps box widths in range.
   sigma = std::min(sigma, 1e4);
-  if (sigma < 3) {
+  if (sigma < kExactBelow) {
     return in_bands(src, [&](const cv::Mat& in, cv::Mat& out) {
       cv::GaussianBlur(in, out, cv::Size(), sigma, sigma, cv::BORDER_REFLECT);
     });
@@ -109,6 +93,30 @@ cv::Mat gaussian(const cv::Mat& src, double sigma) {
     return out;
   }
   return work;
+}
+
+cv::Mat gaussian(const cv::Mat& src, double sigma,
+                 const std::function<cv::Mat(const cv::Mat&)>& convert) {
+  if (!(sigma > 0 && sigma < kExactBelow) || src.rows == 0) {
+    // Wider blurs by boxes: the converted picture is blurred where it lies, with one spare.
+    cv::Mat converted = convert(src);
+    if (converted.data == src.data) {
+      return gaussian(converted, sigma);
+    }
+    gaussian_in_place(converted, sigma);
+    return converted;
+  }
+  cv::Mat out(src.size(), convert(src.rowRange(0, 1)).type());
+  for_bands(src.rows, [&](const cv::Range& rows) {
+    // The band converted with the rows its kernel reaches, so that it blurs as in one piece.
+    const int top = std::max(0, rows.start - kExactReach);
+    const int bottom = std::min(src.rows, rows.end + kExactReach);
+    const cv::Mat converted = convert(src.rowRange(top, bottom));
+    cv::Mat part = out.rowRange(rows);
+    cv::GaussianBlur(converted.rowRange(rows.start - top, rows.end - top), part, cv::Size(), sigma,
+                     sigma, cv::BORDER_REFLECT);
+  });
+  return out;
 }
 
 void gaussian_in_place(cv::Mat& img, double sigma) {

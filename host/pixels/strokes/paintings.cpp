@@ -29,33 +29,6 @@ cv::Mat float_colour(const cv::Mat& src) {
   return out;
 }
 
-// gaussian(float_colour(src), sigma), made a band of rows at a time for the small sigmas that
-// are blurred exactly, so that the full float photo never exists besides its blur. Each band
-// is blurred with rows of the photo around it, as in one piece.
-cv::Mat blurred_colour(const cv::Mat& src, double sigma) {
-  if (!(sigma > 0 && sigma < 3)) {
-    // Wider blurs by boxes: the float photo is blurred where it lies, with one spare.
-    cv::Mat f = float_colour(src);
-    gaussian_in_place(f, sigma);
-    return f;
-  }
-  constexpr int kBand = 128;
-  constexpr int kHalo = 16;  // beyond the kernel's reach for sigmas below 3
-  cv::Mat out(src.size(), CV_32FC3);
-  const int bands = (src.rows + kBand - 1) / kBand;
-  cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
-    for (int band = range.start; band < range.end; ++band) {
-      const int a = band * kBand, b = std::min(src.rows, a + kBand);
-      const int top = std::max(0, a - kHalo), bottom = std::min(src.rows, b + kHalo);
-      const cv::Mat f = float_colour(src.rowRange(top, bottom));
-      cv::Mat part = out.rowRange(a, b);
-      cv::GaussianBlur(f.rowRange(a - top, b - top), part, cv::Size(), sigma, sigma,
-                       cv::BORDER_REFLECT);
-    }
-  });
-  return out;
-}
-
 cv::Mat to_8bit(const cv::Mat& f) {
   cv::Mat out;
   f.convertTo(out, CV_8UC3);
@@ -186,18 +159,19 @@ cv::Mat dabs(const cv::Mat& src, const cv::Mat& tip, const efx::ImpressionistSet
   // the ground keeps its large ones.
   constexpr int kLayers = 3;
   constexpr float kDiffers = 22;  // colour distance, 0..255 levels per channel
-  for (int layer = 0; layer < kLayers; ++layer) {
-    // Down to dabs of 6 pixels at the least.
+  // Down to dabs of 6 pixels at the least.
+  int layers = 1;
+  while (layers < kLayers && length / float(1 << layers) >= 6) {
+    ++layers;
+  }
+  for (int layer = 0; layer < layers; ++layer) {
     const float dab = length / float(1 << layer);
-    if (layer > 0 && dab < 6) {
-      break;
-    }
     const float width = std::max(1.0f, dab / 3);
     const float cell = std::max(1.0f, std::sqrt(dab * width / density));
     std::vector<Stroke> strokes;
     std::vector<float> order;
     {
-      const cv::Mat colours = blurred_colour(src, double(width / 8));
+      const cv::Mat colours = gaussian(src, double(width / 8), float_colour);
       const cv::Mat error = layer > 0 ? channel_distance(canvas, colours) : cv::Mat();
       if (layer == 0) {
         // The first layer lays a dab in every cell; the finer ones in a few.
@@ -255,8 +229,7 @@ cv::Mat dabs(const cv::Mat& src, const cv::Mat& tip, const efx::ImpressionistSet
         }
       }
     }
-    const bool last = layer + 1 == kLayers || length / float(1 << (layer + 1)) < 6;
-    if (last) {
+    if (layer + 1 == layers) {
       // The last sweep needs only the canvas and its dabs.
       detail.release();
       grey.release();
@@ -319,8 +292,8 @@ void sprite_strokes(const cv::Mat& src, cv::Mat& canvas, const std::array<cv::Ma
   // The paper is part of the picture: where it already matches the photo well enough, it shows.
   // The photo is made float and blurred for each layer as it comes: at 4000 x 3000 a float copy
   // held beside the canvas and the flow is 144 MB.
-  paint_strokes([&](double sigma) { return blurred_colour(src, sigma); }, painted, flow, paint,
-                false);
+  paint_strokes([&](double sigma) { return gaussian(src, sigma, float_colour); }, painted, flow,
+                paint, false);
   canvas = to_8bit(painted);
 }
 
