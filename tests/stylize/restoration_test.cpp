@@ -98,6 +98,8 @@ TEST(Restoration, SmoothingKeepsEdgesAndSharpeningSteepensThem) {
   const Case sharpeners[] = {
       {"inverse diffusion",
        [](host::Layer& l, Handle h) { l.cimg_sharpen(h, h, {.amplitude = 60}); }},
+      {"inverse diffusion of the smoothed picture",
+       [](host::Layer& l, Handle h) { l.cimg_sharpen(h, h, {.amplitude = 60, .alpha = 1}); }},
       {"shock filter",
        [](host::Layer& l, Handle h) { l.cimg_sharpen(h, h, {.amplitude = 60, .type = 1}); }},
       {"deblur", [](host::Layer& l, Handle h) { l.deblur(h, h, 1.5, 10, 20, 0.1); }},
@@ -116,7 +118,8 @@ TEST(Restoration, SmoothingKeepsEdgesAndSharpeningSteepensThem) {
 }
 
 // Inverse diffusion works in bands of rows: a grey picture of soft steps across the bands' seams
-// sharpens to the same bytes as its transpose, whose steps run along the rows.
+// sharpens to the same bytes as its transpose, whose steps run along the rows, with or without
+// smoothing before the derivatives.
 TEST(Restoration, InverseDiffusionHasNoSeamsBetweenBands) {
   efx_test::OnHost host;
   cv::Mat column(150, 1, CV_8U, cv::Scalar(40));
@@ -127,16 +130,24 @@ TEST(Restoration, InverseDiffusionHasNoSeamsBetweenBands) {
   cv::Mat grey, picture;
   cv::repeat(column, 1, 130, grey);
   cv::cvtColor(grey, picture, cv::COLOR_GRAY2BGR);
-  const auto sharpened = [&](const cv::Mat& m) {
-    const Handle h = host.put(m);
-    host.layer.cimg_sharpen(h, h, {.amplitude = 60});
-    return host.at(h).clone();
-  };
-  const cv::Mat down = sharpened(picture);
-  cv::Mat across;
-  cv::transpose(sharpened(picture.t()), across);
-  EXPECT_EQ(efx_test::max_difference(down, across), 0);
-  EXPECT_GT(efx_test::max_difference(down, picture), 10) << "the steps are sharpened";
+  cv::Mat plain;
+  for (const double alpha : {0.0, 1.5}) {
+    const auto sharpened = [&](const cv::Mat& m) {
+      const Handle h = host.put(m);
+      host.layer.cimg_sharpen(h, h, {.amplitude = 60, .alpha = alpha});
+      return host.at(h).clone();
+    };
+    const cv::Mat down = sharpened(picture);
+    cv::Mat across;
+    cv::transpose(sharpened(picture.t()), across);
+    EXPECT_EQ(efx_test::max_difference(down, across), 0) << alpha;
+    EXPECT_GT(efx_test::max_difference(down, picture), 10) << alpha << ": the steps are sharpened";
+    if (alpha == 0) {
+      plain = down;
+    } else {
+      EXPECT_GT(efx_test::max_difference(down, plain), 2) << "the smoothing changes the change";
+    }
+  }
 }
 
 // The bilateral grid smooths each channel on its own, and reads a float picture on 0..1 as the

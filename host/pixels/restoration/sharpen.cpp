@@ -58,18 +58,13 @@ void push(cv::Mat& f, const cv::Mat& velocity, double amplitude) {
 // and the bands give the same bytes on any number of threads.
 constexpr int kBandRows = 64;
 
-// The inverse diffusion of rows [y0, y1): minus the Laplacian of each channel, faded out where
-// the gradient of the channels' mean is below `edge`. Reads one row more above and below.
-// `low` and `high` receive the lowest and highest value of those rows of the picture, on 0..255.
-cv::Mat inverse_diffusion(const cv::Mat& src, int y0, int y1, float edge, double& low,
-                          double& high) {
-  const int top = std::max(y0 - 1, 0), bottom = std::min(y1 + 1, src.rows);
-  const cv::Mat f = as_float_255(src.rowRange(top, bottom));
+// The inverse diffusion of the rows `inner` of `f`, a band on 0..255 with one row more above and
+// below where the picture has them: minus the Laplacian of each channel, faded out where the
+// gradient of the channels' mean is below `edge`.
+cv::Mat inverse_diffusion(const cv::Mat& f, const cv::Range& inner, float edge) {
   cv::Mat mean;
   cv::reduce(f.reshape(1, f.rows * f.cols), mean, 1, cv::REDUCE_AVG);
   mean = mean.reshape(1, f.rows);
-  const cv::Range inner(y0 - top, y1 - top);
-  cv::minMaxLoc(f.rowRange(inner).reshape(1), &low, &high);
   cv::Mat fade;
   if (edge > 0) {
     cv::Mat gx, gy;
@@ -93,9 +88,15 @@ cv::Mat inverse_diffusion(const cv::Mat& src, int y0, int y1, float edge, double
 }
 
 // Inverse diffusion in bands of rows, in parallel: the velocity of the whole picture is made
-// first, for its largest magnitude, and then added band by band.
-cv::Mat sharpened_in_bands(const cv::Mat& src, const SharpenSettings& s) {
+// first, for its largest magnitude, and then added band by band. The derivatives are taken on
+// the picture smoothed by `alpha`, when it is above 0, and the change is added to the picture
+// itself.
+cv::Mat inverse_diffused(const cv::Mat& src, const SharpenSettings& s) {
   const float edge = static_cast<float>(std::max(0.0, s.edge));
+  cv::Mat smoothed;
+  if (s.alpha > 0) {
+    smoothed = gaussian(src, s.alpha, as_float_255);
+  }
   const int bands = (src.rows + kBandRows - 1) / kBandRows;
   const auto band_rows = [&](int band) {
     return cv::Range(band * kBandRows, std::min((band + 1) * kBandRows, src.rows));
@@ -106,12 +107,17 @@ cv::Mat sharpened_in_bands(const cv::Mat& src, const SharpenSettings& s) {
   cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
     for (int band = range.start; band < range.end; ++band) {
       const cv::Range rows = band_rows(band);
-      cv::Mat part = velocity.rowRange(rows);
+      const cv::Range reach(std::max(rows.start - 1, 0), std::min(rows.end + 1, src.rows));
+      const cv::Range inner(rows.start - reach.start, rows.end - reach.start);
       std::array<double, 4>& e = extremes[static_cast<std::size_t>(band)];
-      inverse_diffusion(src, rows.start, rows.end, edge, e[0], e[1]).copyTo(part);
+      const cv::Mat f = as_float_255(src.rowRange(reach));
+      cv::minMaxLoc(f.rowRange(inner).reshape(1), &e[0], &e[1]);
+      cv::Mat part = velocity.rowRange(rows);
+      inverse_diffusion(smoothed.empty() ? f : smoothed.rowRange(reach), inner, edge).copyTo(part);
       cv::minMaxLoc(part.reshape(1), &e[2], &e[3]);
     }
   });
+  smoothed.release();
   std::array<double, 4> all = extremes.front();
   for (const std::array<double, 4>& e : extremes) {
     all = {std::min(all[0], e[0]), std::max(all[1], e[1]), std::min(all[2], e[2]),
@@ -133,15 +139,9 @@ cv::Mat sharpened_in_bands(const cv::Mat& src, const SharpenSettings& s) {
   return out;
 }
 
-}  // namespace
-
-cv::Mat sharpened(const cv::Mat& src, const SharpenSettings& s) {
-  if (s.amplitude <= 0) {
-    return src.clone();
-  }
-  if (!s.shock && !(s.alpha > 0)) {
-    return sharpened_in_bands(src, s);
-  }
+// The shock filter: minus the sign of the second derivative across the edge, times the
+// gradient's length, where the gradient of the smoothed channels' mean is above `edge`.
+cv::Mat shocked(const cv::Mat& src, const SharpenSettings& s) {
   cv::Mat f = as_float_255(src);
   cv::Mat smooth = gaussian(f, s.alpha);
   const int channels = f.channels();
@@ -158,70 +158,55 @@ cv::Mat sharpened(const cv::Mat& src, const SharpenSettings& s) {
   cv::Sobel(mean, gx, CV_32F, 1, 0, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
   cv::Sobel(mean, gy, CV_32F, 0, 1, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
   const cv::Mat length = gradient_length(gx, gy);
-  if (!s.shock) {
-    gx.release();
-    gy.release();
-  }
   const float edge = static_cast<float>(std::max(0.0, s.edge));
   std::vector<cv::Mat> velocity(static_cast<std::size_t>(channels));
-  if (!s.shock) {
-    // Inverse diffusion: minus the Laplacian, faded out where the picture is flatter than `edge`.
-    cv::Mat fade;
-    if (edge > 0) {
-      cv::min(length / edge, 1.0, fade);
+  cv::Mat jxx = gaussian(gx.mul(gx), s.sigma), jxy = gaussian(gx.mul(gy), s.sigma),
+          jyy = gaussian(gy.mul(gy), s.sigma);
+  cv::Mat angle(f.size(), CV_32F);
+  for (int y = 0; y < f.rows; ++y) {
+    for (int x = 0; x < f.cols; ++x) {
+      angle.at<float>(y, x) =
+          0.5f * std::atan2(2 * jxy.at<float>(y, x), jxx.at<float>(y, x) - jyy.at<float>(y, x));
     }
-    for (int c = 0; c < channels; ++c) {
-      cv::Laplacian(planes[static_cast<std::size_t>(c)], velocity[static_cast<std::size_t>(c)],
-                    CV_32F, 1, 1, 0, cv::BORDER_REFLECT);
-      velocity[static_cast<std::size_t>(c)] *= -1;
-      if (edge > 0) {
-        cv::multiply(velocity[static_cast<std::size_t>(c)], fade,
-                     velocity[static_cast<std::size_t>(c)]);
-      }
-      planes[static_cast<std::size_t>(c)].release();
-    }
-  } else {
-    // Shock filter: minus the sign of the second derivative across the edge, times the
-    // gradient's length, where the gradient is above `edge`.
-    cv::Mat jxx = gaussian(gx.mul(gx), s.sigma), jxy = gaussian(gx.mul(gy), s.sigma),
-            jyy = gaussian(gy.mul(gy), s.sigma);
-    cv::Mat angle(f.size(), CV_32F);
+  }
+  for (int c = 0; c < channels; ++c) {
+    const cv::Mat& p = planes[static_cast<std::size_t>(c)];
+    cv::Mat dxx, dyy, dxy, px, py;
+    cv::Sobel(p, dxx, CV_32F, 2, 0, 3, 0.25, 0, cv::BORDER_REFLECT);
+    cv::Sobel(p, dyy, CV_32F, 0, 2, 3, 0.25, 0, cv::BORDER_REFLECT);
+    cv::Sobel(p, dxy, CV_32F, 1, 1, 3, 0.25, 0, cv::BORDER_REFLECT);
+    cv::Sobel(p, px, CV_32F, 1, 0, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
+    cv::Sobel(p, py, CV_32F, 0, 1, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
+    cv::Mat v(f.size(), CV_32F);
     for (int y = 0; y < f.rows; ++y) {
       for (int x = 0; x < f.cols; ++x) {
-        angle.at<float>(y, x) =
-            0.5f * std::atan2(2 * jxy.at<float>(y, x), jxx.at<float>(y, x) - jyy.at<float>(y, x));
+        const float a = angle.at<float>(y, x), ca = std::cos(a), sa = std::sin(a);
+        const float dnn = dxx.at<float>(y, x) * ca * ca + 2 * dxy.at<float>(y, x) * ca * sa +
+                          dyy.at<float>(y, x) * sa * sa;
+        const float g = std::hypot(px.at<float>(y, x), py.at<float>(y, x));
+        v.at<float>(y, x) = length.at<float>(y, x) < edge ? 0.0f
+                                                          : (dnn > 0   ? -g
+                                                             : dnn < 0 ? g
+                                                                       : 0.0f);
       }
     }
-    for (int c = 0; c < channels; ++c) {
-      const cv::Mat& p = planes[static_cast<std::size_t>(c)];
-      cv::Mat dxx, dyy, dxy, px, py;
-      cv::Sobel(p, dxx, CV_32F, 2, 0, 3, 0.25, 0, cv::BORDER_REFLECT);
-      cv::Sobel(p, dyy, CV_32F, 0, 2, 3, 0.25, 0, cv::BORDER_REFLECT);
-      cv::Sobel(p, dxy, CV_32F, 1, 1, 3, 0.25, 0, cv::BORDER_REFLECT);
-      cv::Sobel(p, px, CV_32F, 1, 0, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
-      cv::Sobel(p, py, CV_32F, 0, 1, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
-      cv::Mat v(f.size(), CV_32F);
-      for (int y = 0; y < f.rows; ++y) {
-        for (int x = 0; x < f.cols; ++x) {
-          const float a = angle.at<float>(y, x), ca = std::cos(a), sa = std::sin(a);
-          const float dnn = dxx.at<float>(y, x) * ca * ca + 2 * dxy.at<float>(y, x) * ca * sa +
-                            dyy.at<float>(y, x) * sa * sa;
-          const float g = std::hypot(px.at<float>(y, x), py.at<float>(y, x));
-          v.at<float>(y, x) = length.at<float>(y, x) < edge ? 0.0f
-                                                            : (dnn > 0   ? -g
-                                                               : dnn < 0 ? g
-                                                                         : 0.0f);
-        }
-      }
-      velocity[static_cast<std::size_t>(c)] = v;
-      planes[static_cast<std::size_t>(c)].release();
-    }
+    velocity[static_cast<std::size_t>(c)] = v;
+    planes[static_cast<std::size_t>(c)].release();
   }
   cv::Mat v;
   cv::merge(velocity, v);
   velocity.clear();
   push(f, v, s.amplitude);
   return back_to_kind(f, src);
+}
+
+}  // namespace
+
+cv::Mat sharpened(const cv::Mat& src, const SharpenSettings& s) {
+  if (s.amplitude <= 0) {
+    return src.clone();
+  }
+  return s.shock ? shocked(src, s) : inverse_diffused(src, s);
 }
 
 cv::Mat deblurred(const cv::Mat& src, const DeblurSettings& s) {
