@@ -6,6 +6,7 @@
 #include <opencv2/core/hal/intrin.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/ximgproc/edge_filter.hpp>
+#include <type_traits>
 #include <vector>
 
 #include "host/pixels/kinds.hpp"
@@ -149,9 +150,9 @@ class RecursiveFilter {
     cv::parallel_for_(cv::Range(0, picture_.rows), [&](const cv::Range& rows) {
       for (int y = rows.start; y < rows.end; ++y) {
         if (picture_.depth() == CV_8U) {
-          feedback_8bit<CN>(y);
+          feedback<uchar, CN>(y);
         } else {
-          feedback_float<CN>(y);
+          feedback<float, CN>(y);
         }
         along_row<CN>(work_.ptr<float>(y), across_.ptr<float>(y), w, passes_ > 1);
       }
@@ -174,50 +175,31 @@ class RecursiveFilter {
     return out_;
   }
 
-  // A row of the float copy, and the feedback to the left and upper neighbours from the integer
-  // colour changes of an 8-bit picture, looked up.
-  template <int CN>
-  void feedback_8bit(int y) {
-    const uchar* p = picture_.ptr<uchar>(y);
-    const uchar* up = picture_.ptr<uchar>(std::max(y - 1, 0));
-    float* j = work_.ptr<float>(y);
-    float* left = across_.ptr<float>(y);
-    float* above = down_.ptr<float>(y);
-    for (int i = 0; i < picture_.cols * CN; ++i) {
-      j[i] = p[i];
-    }
-    for (int x = 0; x < picture_.cols; ++x) {
-      int ny = 0;
-      int nx = 0;
-      for (int c = 0; c < CN; ++c) {
-        ny += std::abs(p[x * CN + c] - up[x * CN + c]);
-        nx += x > 0 ? std::abs(p[x * CN + c] - p[(x - 1) * CN + c]) : 0;
-      }
-      above[x] = y > 0 ? table_[static_cast<std::size_t>(ny)] : 0;
-      left[x] = x > 0 ? table_[static_cast<std::size_t>(nx)] : 0;
-    }
-  }
-
-  // The same for a float picture, with the feedback worked out pixel by pixel.
-  template <int CN>
-  void feedback_float(int y) {
-    const auto k = static_cast<float>(ratio_);
-    const auto log_a = static_cast<float>(log_a_);
-    const float* p = picture_.ptr<float>(y);
-    const float* up = picture_.ptr<float>(std::max(y - 1, 0));
+  // A row of the float copy, and the feedback to the left and upper neighbours from the L1
+  // colour changes between them: whole levels for an 8-bit picture, whose feedback is looked up.
+  template <class T, int CN>
+  void feedback(int y) {
+    using Change = std::conditional_t<std::is_integral_v<T>, int, float>;
+    const T* p = picture_.ptr<T>(y);
+    const T* up = picture_.ptr<T>(std::max(y - 1, 0));
     float* left = across_.ptr<float>(y);
     float* above = down_.ptr<float>(y);
     std::copy(p, p + picture_.cols * CN, work_.ptr<float>(y));
     for (int x = 0; x < picture_.cols; ++x) {
-      float dy = 0;
-      float dx = 0;
+      Change dy = 0;
+      Change dx = 0;
       for (int c = 0; c < CN; ++c) {
         dy += std::abs(p[x * CN + c] - up[x * CN + c]);
         dx += x > 0 ? std::abs(p[x * CN + c] - p[(x - 1) * CN + c]) : 0;
       }
-      above[x] = y > 0 ? std::exp(log_a * (1 + k * dy)) : 0;
-      left[x] = x > 0 ? std::exp(log_a * (1 + k * dx)) : 0;
+      above[x] = y > 0 ? weight(dy) : 0;
+      left[x] = x > 0 ? weight(dx) : 0;
     }
+  }
+
+  float weight(int change) const { return table_[static_cast<std::size_t>(change)]; }
+  float weight(float change) const {
+    return std::exp(static_cast<float>(log_a_) * (1 + static_cast<float>(ratio_) * change));
   }
 
   // One row, left to right and back; `a[x]` is the feedback between x - 1 and x.
