@@ -123,12 +123,20 @@ cv::Mat brush_from_picture(const cv::Mat& picture) {
 
 namespace {
 
+// A segment of a stroke's path: its start and direction, the stretch along it that paints
+// (with the stroke's end caps on its first and last segment) and what it can reach of the box.
+struct Segment {
+  cv::Point2f a, dir;
+  float lo = 0, hi = 0;
+  cv::Rect rect;
+};
+
 // Scratch of one band: per pixel of a stroke's box, the squared distance to its path, the
 // position along it and the side of it.
 struct Scratch {
   std::vector<float> best, along, side;
   std::vector<float> at;         // arc length at each point of the path
-  std::vector<cv::Rect> pieces;  // each segment's reach within the box
+  std::vector<Segment> pieces;   // the path's segments
   std::vector<int> first, last;  // per row of the box, the span the segments reach
 };
 
@@ -178,31 +186,35 @@ void sweep_stroke(cv::Mat& canvas, const Stroke& stroke, const cv::Rect& clip, S
   const std::size_t segments = path.size() > 1 ? path.size() - 1 : 1;
   // Where each segment can reach, and per row the span of them all: only that is cleared,
   // searched and painted.
-  std::vector<cv::Rect>& pieces = scratch.pieces;
+  const float reach = half + 1;
+  std::vector<Segment>& pieces = scratch.pieces;
   pieces.clear();
   for (std::size_t s = 0; s < segments; ++s) {
     const cv::Point2f a = path[s];
     const cv::Point2f b = path.size() > 1 ? path[s + 1] : path[s];
     const cv::Point2f d = b - a;
     const float len = float(cv::norm(d));
+    // A lone point runs along x.
     const cv::Point2f dir = len > 1e-4f ? d / len : cv::Point2f(1, 0);
+    const bool first = s == 0;
+    const bool last = s + 1 == segments;
     // The segment with the end caps of the stroke's first and last.
-    const cv::Point2f ea = a - dir * (s == 0 ? cap : 0.0f);
-    const cv::Point2f eb = b + dir * (s + 1 == segments ? cap : 0.0f);
-    const float reach = half + 1;
-    pieces.push_back(cv::Rect(cv::Point(int(std::floor(std::min(ea.x, eb.x) - reach)),
-                                        int(std::floor(std::min(ea.y, eb.y) - reach))),
-                              cv::Point(int(std::ceil(std::max(ea.x, eb.x) + reach)) + 1,
-                                        int(std::ceil(std::max(ea.y, eb.y) + reach)) + 1)) &
-                     box);
+    const cv::Point2f ea = a - dir * (first ? cap : 0.0f);
+    const cv::Point2f eb = b + dir * (last ? cap : 0.0f);
+    const cv::Rect rect(cv::Point(int(std::floor(std::min(ea.x, eb.x) - reach)),
+                                  int(std::floor(std::min(ea.y, eb.y) - reach))),
+                        cv::Point(int(std::ceil(std::max(ea.x, eb.x) + reach)) + 1,
+                                  int(std::ceil(std::max(ea.y, eb.y) + reach)) + 1));
+    pieces.push_back({a, dir, first ? -cap : 0, last ? len + cap : len, rect & box});
   }
   scratch.first.assign(std::size_t(box.height), box.width);
   scratch.last.assign(std::size_t(box.height), 0);
-  for (const cv::Rect& piece : pieces) {
-    for (int y = piece.y; y < piece.y + piece.height; ++y) {
+  for (const Segment& piece : pieces) {
+    const cv::Rect& r = piece.rect;
+    for (int y = r.y; y < r.y + r.height; ++y) {
       const auto row = std::size_t(y - box.y);
-      scratch.first[row] = std::min(scratch.first[row], piece.x - box.x);
-      scratch.last[row] = std::max(scratch.last[row], piece.x + piece.width - box.x);
+      scratch.first[row] = std::min(scratch.first[row], r.x - box.x);
+      scratch.last[row] = std::max(scratch.last[row], r.x + r.width - box.x);
     }
   }
   for (int y = 0; y < box.height; ++y) {
@@ -214,20 +226,9 @@ void sweep_stroke(cv::Mat& canvas, const Stroke& stroke, const cv::Rect& clip, S
           1e9f);
     }
   }
+  const float reach2 = reach * reach;
   for (std::size_t s = 0; s < segments; ++s) {
-    const cv::Point2f a = path[s];
-    const cv::Point2f b = path.size() > 1 ? path[s + 1] : path[s];
-    cv::Point2f d = b - a;
-    const float len = float(cv::norm(d));
-    // A lone point runs along x.
-    const cv::Point2f dir = len > 1e-4f ? d / len : cv::Point2f(1, 0);
-    const bool first = s == 0;
-    const bool last = s + 1 == segments;
-    const float lo = first ? -cap : 0;
-    const float hi = last ? len + cap : len;
-    const float reach = half + 1;
-    const cv::Rect seg = pieces[s];
-    const float reach2 = reach * reach;
+    const auto& [a, dir, lo, hi, seg] = pieces[s];
     for (int y = seg.y; y < seg.y + seg.height; ++y) {
       const std::size_t row = std::size_t(y - box.y) * std::size_t(box.width);
       float* bd = scratch.best.data() + row;
