@@ -80,9 +80,8 @@ void CvCore::resize(Handle src, Handle dst, efx::Size size) {
     put_enlarged(dst, source, wanted);
     return;
   }
-  cv::Mat out = pixels::fitted(source, wanted);
-  // A new picture is the destination's own already; one of the same size is copied.
-  put(dst, out.data == source.data ? out.clone() : out);
+  // A picture of the same size shares its pixels until one side writes.
+  put(dst, pixels::fitted(source, wanted));
 }
 
 void CvCore::trim(Handle src, Handle dst, efx::Rect area) {
@@ -99,7 +98,9 @@ void CvCore::trim(Handle src, Handle dst, efx::Rect area) {
 }
 
 void CvCore::copyTo(Handle src, Handle dst, efx::Rect from, efx::Point to) {
-  const cv::Mat source = read(src);  // shares pixels: src may be dst
+  // Held here, the source's pixels are shared, so writing unshares the target from them when
+  // src is dst or a clone of it: the copy reads the pixels as they were.
+  const cv::Mat source = read(src);
   const cv::Rect area = pixel_rect(from);
   const cv::Point at = pixel_point(to);
   cv::Mat& target = write(dst);
@@ -107,8 +108,7 @@ void CvCore::copyTo(Handle src, Handle dst, efx::Rect from, efx::Point to) {
   if (t.placed.empty()) {
     return;
   }
-  const cv::Mat piece = pixels::like(source(t.taken), target).clone();
-  piece.copyTo(target(t.placed));
+  pixels::like(source(t.taken), target).copyTo(target(t.placed));
 }
 
 void CvCore::blend(Handle top, Handle base, Handle dst, efx::BlendMode mode) {

@@ -53,12 +53,22 @@ cv::Size LayerState::size_of(efx::Handle handle) const {
   return held.pending.source.empty() ? held.picture.size() : held.pending.size;
 }
 
+namespace {
+
+// Loads and clones share pixels until one side writes: a picture whose pixels another picture
+// also holds, or that lie in memory the layer does not own (a host's own buffer given as a
+// slot), is copied before it is written.
+void unshare(cv::Mat& picture) {
+  if (picture.data != nullptr && (picture.u == nullptr || picture.u->refcount > 1)) {
+    picture = picture.clone();
+  }
+}
+
+}  // namespace
+
 cv::Mat& LayerState::write(efx::Handle handle) {
   Entry& held = entry(handle);
-  // Loads and clones share pixels until one side writes.
-  if (held.picture.u != nullptr && held.picture.u->refcount > 1) {
-    held.picture = held.picture.clone();
-  }
+  unshare(held.picture);
   held.weight.release();
   return held.picture;
 }
@@ -68,9 +78,7 @@ cv::Mat& LayerState::weight(efx::Handle handle) {
   if (held.weight.size() != held.picture.size()) {
     held.weight = cv::Mat::zeros(held.picture.size(), CV_32FC1);
   }
-  if (held.picture.u != nullptr && held.picture.u->refcount > 1) {
-    held.picture = held.picture.clone();
-  }
+  unshare(held.picture);
   return held.weight;
 }
 

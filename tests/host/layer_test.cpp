@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
+#include <functional>
 #include <opencv2/imgproc.hpp>
+#include <vector>
 
 #include "host/layer/layer.hpp"
 #include "tests/support/fixture.hpp"
@@ -216,6 +217,61 @@ TEST_F(LayerTest, LoadsAndClonesShareUntilOneWrites) {
   layer.del_image(b);  // a handle not held is ignored
   EXPECT_THROW(layer.create_image({1e9, 1e9}), efx::Error);
   EXPECT_THROW(layer.blur(a, a, std::nan("")), efx::Error);
+}
+
+// Pictures that share pixels, through a clone, a resize to the same size, a load or the same
+// handle on both sides, are unshared before any write: a write reaches only its own handle, and
+// a copy within one picture reads the pixels as they were before it.
+TEST(LayerSharing, AWriteReachesOnlyItsOwnHandle) {
+  const cv::Mat photo = efx_test::photo({7, 6});
+  const auto white = [](host::Layer& l, Handle h) { l.fill(h, efx::kWhite); };
+  const auto pasted = [](host::Layer& l, Handle h) { l.copyTo(h, h, {0, 0, 7, 6}, {1, 2}); };
+  cv::Mat shifted = photo.clone();
+  photo(cv::Rect(0, 0, 6, 4)).copyTo(shifted(cv::Rect(1, 2, 6, 4)));
+  std::vector<uchar> outside(photo.total() * 3);
+  const cv::Mat wrapped(photo.size(), CV_8UC3, outside.data());  // pixels the layer doesn't own
+  photo.copyTo(wrapped);
+  const struct {
+    const char* name;
+    std::function<Handle(efx_test::OnHost&, Handle)> share;
+    std::function<void(host::Layer&, Handle)> write;
+  } cases[] = {
+      {"a clone", [](efx_test::OnHost& h, Handle a) { return h.layer.clone_image(a); }, white},
+      {"a resize to the same size",
+       [](efx_test::OnHost& h, Handle a) {
+         const Handle b = h.layer.create_image({1, 1});
+         h.layer.resize(a, b, {7, 6});
+         return b;
+       },
+       white},
+      {"a copy of the whole into a clone",
+       [](efx_test::OnHost& h, Handle a) { return h.layer.clone_image(a); },
+       [&](host::Layer& l, Handle b) {
+         l.copyTo(b, b, {0, 0, 7, 6}, {1, 2});
+         l.fill(b, efx::kWhite);
+       }},
+      {"a load of a picture in the host's memory",
+       [&](efx_test::OnHost& h, Handle) {
+         h.runner.set_slot("wrapped", wrapped);
+         return h.layer.load_image("wrapped");
+       },
+       white},
+  };
+  for (const auto& c : cases) {
+    efx_test::OnHost host;
+    const Handle a = host.put(photo);
+    const Handle b = c.share(host, a);
+    c.write(host.layer, b);
+    EXPECT_EQ(efx_test::max_difference(host.at(a), photo), 0) << c.name;
+    EXPECT_EQ(efx_test::max_difference(wrapped, photo), 0) << c.name;
+    EXPECT_EQ(efx_test::max_difference(host.at(b), cv::Mat(6, 7, CV_8UC3, cv::Scalar::all(255))), 0)
+        << c.name << ": the write lands";
+  }
+  // A copy within one picture, overlapping itself.
+  efx_test::OnHost host;
+  const Handle a = host.put(photo);
+  pasted(host.layer, a);
+  EXPECT_EQ(efx_test::max_difference(host.at(a), shifted), 0);
 }
 
 TEST(LayerPasting, ClipsTheRectangleToBothPicturesAndKeepsItsPixelsInPlace) {
