@@ -20,10 +20,9 @@ namespace {
 
 enum class Phases { three, two };
 
-// Loads the photo, works on it, stores it; `phase` marks where the next scope begins.
-void standard_pass(Run& run, const Worker& worker, const FrameOptions& options,
+// Works on the loaded photo and stores it; `phase` marks where the next scope begins.
+void standard_pass(Run& run, const Worker& worker, const FrameOptions& options, Asset& photo,
                    const std::function<void(double)>& phase) {
-  Asset photo = load_asset(run, "userPhotoSrc");
   phase(0.80);
   Image result;
   if (options.tiles && is_tiled(run)) {
@@ -54,7 +53,8 @@ void run_frame(Run& run, const Worker& worker, const FrameOptions& options, Phas
       if (work_open) {
         phase->next(0.80);
       }
-      standard_pass(run, worker, options, [&](double next) {
+      Asset photo = load_asset(run, "userPhotoSrc");
+      standard_pass(run, worker, options, photo, [&](double next) {
         if (std::exchange(work_open, false)) {
           return;
         }
@@ -65,9 +65,8 @@ void run_frame(Run& run, const Worker& worker, const FrameOptions& options, Phas
         }
       });
     } else {
-      { Scope empty(run.layer, 0.10); }
-      Scope phase(run.layer, 0.90);
-      standard_pass(run, worker, options, [](double) {});
+      two_phase_pass(
+          run, [&](Asset& photo) { standard_pass(run, worker, options, photo, [](double) {}); });
     }
   });
 }
@@ -82,13 +81,15 @@ void two_phase_frame(Run& run, const Worker& worker, FrameOptions options) {
   run_frame(run, worker, options, Phases::two);
 }
 
+void two_phase_pass(Run& run, const std::function<void(Asset& photo)>& pass) {
+  { Scope empty(run.layer, 0.10); }
+  Scope work(run.layer, 0.90);
+  Asset photo = load_asset(run, "userPhotoSrc");
+  pass(photo);
+}
+
 void two_phase_loop(Run& run, const std::function<void(Asset& photo)>& pass) {
-  frame_loop(run, [&] {
-    { Scope empty(run.layer, 0.10); }
-    Scope work(run.layer, 0.90);
-    Asset photo = load_asset(run, "userPhotoSrc");
-    pass(photo);
-  });
+  frame_loop(run, [&] { two_phase_pass(run, pass); });
 }
 
 }  // namespace efx

@@ -38,5 +38,7 @@ void two_phase_frame(Run& run, const Worker& worker, FrameOptions options = {});
 // The same two scopes a frame for an effect that works and stores in its own way: `pass` gets
 // the photo as `load_asset` loads it, inside the 0.90.
 void two_phase_loop(Run& run, const std::function<void(Asset& photo)>& pass);
+// One frame's pass of `two_phase_loop`, for an effect called once whatever `frames` holds.
+void two_phase_pass(Run& run, const std::function<void(Asset& photo)>& pass);
 
 }  // namespace efx

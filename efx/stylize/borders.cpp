@@ -12,20 +12,6 @@ namespace efx {
 
 namespace {
 
-// One pass in the two-phase layout: an empty scope of 0.10, then one of 0.90.
-template <class Pass>
-void two_phase_pass(Run& run, const Pass& pass) {
-  { Scope empty(run.layer, 0.10); }
-  Scope work(run.layer, 0.90);
-  pass();
-}
-
-// Runs `pass` once per frame in the two-phase layout.
-template <class Pass>
-void two_phase(Run& run, const Pass& pass) {
-  frame_loop(run, [&] { two_phase_pass(run, pass); });
-}
-
 constexpr double kOverlap = 28;  // piece pixels shared by neighbouring copies of an edge piece
 constexpr double kPad = 3;       // piece pixels between a border's measure and the picture
 
@@ -48,9 +34,8 @@ double advance(double length, double overlap, const char* slot) {
 }
 
 void zendra_frame(Run& run) {
-  two_phase(run, [&] {
+  two_phase_loop(run, [&](const Asset& photo) {
     ImageLayer& layer = run.layer;
-    const Asset photo = load_asset(run, "userPhotoSrc");
     const Size picture = run.size_of(photo.loaded);
     const Handle tl = layer.load_image_alpha("tl"), tm = layer.load_image_alpha("tm"),
                  tr = layer.load_image_alpha("tr"), bl = layer.load_image_alpha("bl"),
@@ -109,9 +94,8 @@ void zendra_frame(Run& run) {
 // Lays the watermark, scaled by `size_for`, 9 pixels from the photo's bottom-right corner, on
 // the loaded photo itself, so that the person-mask step mixes it with itself and the mark stays.
 template <class SizeFor>
-void watermark_pass(Run& run, const SizeFor& size_for) {
+void watermark_pass(Run& run, const Asset& photo, const SizeFor& size_for) {
   ImageLayer& layer = run.layer;
-  const Asset photo = load_asset(run, "userPhotoSrc");
   const Size picture = run.size_of(photo.loaded);
   const Handle mark = layer.load_image_alpha("watermark");
   const Size wanted = size_for(picture, run.size_of(mark));
@@ -126,7 +110,7 @@ void watermark_pass(Run& run, const SizeFor& size_for) {
 
 template <class SizeFor>
 void watermarked(Run& run, const SizeFor& size_for) {
-  two_phase(run, [&] { watermark_pass(run, size_for); });
+  two_phase_loop(run, [&](const Asset& photo) { watermark_pass(run, photo, size_for); });
 }
 
 void watermark(Run& run) {
@@ -150,7 +134,7 @@ void zendra_watermark(Run& run) {
 // `frames` holds.
 void zendra_post_watermark(Run& run) {
   Scope all(run.layer, 1.0);
-  two_phase_pass(run, [&] { watermark_pass(run, zendra_mark_size); });
+  two_phase_pass(run, [&](const Asset& photo) { watermark_pass(run, photo, zendra_mark_size); });
 }
 
 }  // namespace
