@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "efx/filters/sprites.hpp"
 #include "efx/filters/texture_canvas.hpp"
 #include "efx/frame/asset.hpp"
 #include "efx/frame/standard_frame.hpp"
@@ -115,37 +116,21 @@ void plain_member(Run& run, const Draw& draw) {
   contour_frame(run, {}, [&] { return draw; });
 }
 
-// Five sprites from "sprite1".., as many as `numsprites` says, the others repeating the first,
-// each scaled by `zoom`.
-class SpriteSlots {
- public:
-  explicit SpriteSlots(Run& run) {
-    const double count = run.number("numsprites");
-    if (count != std::floor(count) || count < 1 || count > 5) {
-      std::ostringstream given;
-      given << count;
-      throw Error("parameter 'numsprites' is " + given.str() + ", not one of 1, 2, 3, 4, 5");
-    }
-    for (int i = 0; i < 5; ++i) {
-      handles_[i] =
-          i < count ? run.layer.load_image_alpha("sprite" + std::to_string(i + 1)) : handles_[0];
-    }
-    const double zoom = run.number("zoom");
-    if (zoom != 1) {
-      for (std::size_t i = 0; i < 5; ++i) {
-        const Size size = run.size_of(handles_[i]);
-        scaled_[i] = run.clone(handles_[i]);
-        run.layer.resize(handles_[i], scaled_[i], {size.w * zoom, size.h * zoom});
-        handles_[i] = scaled_[i];
-      }
-    }
+// Five sprites from "sprite1".., as many as `numsprites` says, the others repeating the first.
+SpriteSet numbered_sprites(Run& run) {
+  const double count = run.number("numsprites");
+  if (count != std::floor(count) || count < 1 || count > 5) {
+    std::ostringstream given;
+    given << count;
+    throw Error("parameter 'numsprites' is " + given.str() + ", not one of 1, 2, 3, 4, 5");
   }
-  const SpriteSet& set() const { return handles_; }
-
- private:
-  SpriteSet handles_{};
-  std::array<Image, 5> scaled_;
-};
+  SpriteSet sprites{};
+  for (int i = 0; i < 5; ++i) {
+    sprites[i] =
+        i < count ? run.layer.load_image_alpha("sprite" + std::to_string(i + 1)) : sprites[0];
+  }
+  return sprites;
+}
 
 // The nail of the string drawing, by `pin_enum`: a loaded sprite, or a square or a disc in the
 // pen colour `thickness` times 7 or 20 pixels wide; scaled by `zoom`.
@@ -216,8 +201,8 @@ void draw_contours_trace(Run& run) {
 
 void draw_contours_poly_png(Run& run) {
   contour_frame(run, {.glow = false}, [&] {
-    return [&run, sprites = std::make_shared<SpriteSlots>(run)](Handle source, Handle canvas,
-                                                                const ContourPen& pen) {
+    return [&run, sprites = std::make_shared<ZoomedSprites>(run, numbered_sprites(run))](
+               Handle source, Handle canvas, const ContourPen& pen) {
       run.layer.draw_contours_poly_png(source, canvas, pen,
                                        strokes_of(run, 256 - run.number("gap")), sprites->set(),
                                        run.number("overlap"));
@@ -227,8 +212,8 @@ void draw_contours_poly_png(Run& run) {
 
 void draw_contours_cuthere(Run& run) {
   contour_frame(run, {.glow = false}, [&] {
-    return [&run, sprites = std::make_shared<SpriteSlots>(run)](Handle source, Handle canvas,
-                                                                const ContourPen& pen) {
+    return [&run, sprites = std::make_shared<ZoomedSprites>(run, numbered_sprites(run))](
+               Handle source, Handle canvas, const ContourPen& pen) {
       run.layer.draw_contours_cuthere(source, canvas, pen, strokes_of(run, 256 - run.number("gap")),
                                       sprites->set(), run.number("overlap"),
                                       run.number("showchance"), run.number("line_dash"));

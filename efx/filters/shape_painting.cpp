@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "efx/filters/sprites.hpp"
 #include "efx/filters/texture_canvas.hpp"
 #include "efx/frame/asset.hpp"
 #include "efx/frame/standard_frame.hpp"
@@ -154,39 +155,23 @@ void shapeism(Run& run) {
   });
 }
 
-// The sprites "sprite", "sprite2".. as many as `sprites` asks, the others repeating the first,
-// each scaled by `zoom`.
-class ScatterSprites {
- public:
-  explicit ScatterSprites(Run& run) {
-    const double count = run.number("sprites");
-    handles_[0] = run.layer.load_image_alpha("sprite");
-    for (int i = 1; i < 5; ++i) {
-      handles_[i] =
-          count > i ? run.layer.load_image_alpha("sprite" + std::to_string(i + 1)) : handles_[0];
-    }
-    const double zoom = run.number("zoom");
-    if (zoom != 1) {
-      for (std::size_t i = 0; i < 5; ++i) {
-        const Size size = run.size_of(handles_[i]);
-        scaled_[i] = run.clone(handles_[i]);
-        run.layer.resize(handles_[i], scaled_[i], {size.w * zoom, size.h * zoom});
-        handles_[i] = scaled_[i];
-      }
-    }
+// The sprites "sprite", "sprite2".. as many as `sprites` asks, the others repeating the first.
+SpriteSet scattered_sprites(Run& run) {
+  const double count = run.number("sprites");
+  SpriteSet sprites{};
+  sprites[0] = run.layer.load_image_alpha("sprite");
+  for (int i = 1; i < 5; ++i) {
+    sprites[i] =
+        count > i ? run.layer.load_image_alpha("sprite" + std::to_string(i + 1)) : sprites[0];
   }
-  const std::array<Handle, 5>& set() const { return handles_; }
-
- private:
-  std::array<Handle, 5> handles_{};
-  std::array<Image, 5> scaled_;
-};
+  return sprites;
+}
 
 void shapeism_bg(Run& run) {
   frame_loop(run, [&] {
     ImageLayer& layer = run.layer;
     Scope phase(layer, 0.10);
-    const ScatterSprites sprites(run);
+    const ZoomedSprites sprites(run, scattered_sprites(run));
     const Handle background = layer.load_image("res1");
     phase.next(0.70);
     Asset photo = load_asset(run, "userPhotoSrc");
