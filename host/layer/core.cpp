@@ -98,17 +98,10 @@ void CvCore::trim(Handle src, Handle dst, efx::Rect area) {
 }
 
 void CvCore::copyTo(Handle src, Handle dst, efx::Rect from, efx::Point to) {
-  // Held here, the source's pixels are shared, so writing unshares the target from them when
-  // src is dst or a clone of it: the copy reads the pixels as they were.
-  const cv::Mat source = read(src);
-  const cv::Rect area = pixel_rect(from);
-  const cv::Point at = pixel_point(to);
-  cv::Mat& target = write(dst);
-  const Transfer t = transfer(source.size(), area, at, target.size());
-  if (t.placed.empty()) {
-    return;
+  Landing landed = landing(src, dst, from, to);
+  if (!landed.region.empty()) {
+    pixels::like(landed.piece, landed.region).copyTo(landed.region);
   }
-  pixels::like(source(t.taken), target).copyTo(target(t.placed));
 }
 
 void CvCore::blend(Handle top, Handle base, Handle dst, efx::BlendMode mode) {

@@ -33,16 +33,10 @@ void CvFraming::draw_rect(Handle img, efx::Rect area, efx::Colour colour) {
 }
 
 void CvFraming::overlayTo(Handle src, Handle dst, efx::Rect from, efx::Point to) {
-  const cv::Mat source = read(src);  // shares pixels: src may be dst
-  const cv::Rect area = pixel_rect(from);
-  const cv::Point at = pixel_point(to);
-  cv::Mat& target = write(dst);
-  const Transfer t = transfer(source.size(), area, at, target.size());
-  if (t.placed.empty()) {
-    return;
+  Landing landed = landing(src, dst, from, to);
+  if (!landed.region.empty()) {
+    pixels::lay_over(landed.piece, landed.region);
   }
-  cv::Mat region = target(t.placed);
-  pixels::lay_over(source(t.taken), region);
 }
 
 namespace {

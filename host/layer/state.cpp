@@ -73,6 +73,22 @@ cv::Mat& LayerState::write(efx::Handle handle) {
   return held.picture;
 }
 
+LayerState::Landing LayerState::landing(efx::Handle src, efx::Handle dst, efx::Rect from,
+                                        efx::Point to) {
+  // Held here before the target is unshared for writing.
+  const cv::Mat source = read(src);
+  const cv::Rect area = pixel_rect(from);
+  cv::Point at = pixel_point(to);
+  cv::Mat& target = write(dst);
+  const cv::Rect in_source = area & cv::Rect({0, 0}, source.size());
+  at += in_source.tl() - area.tl();
+  const cv::Rect placed = cv::Rect(at, in_source.size()) & cv::Rect({0, 0}, target.size());
+  if (placed.empty()) {
+    return {};
+  }
+  return {source(cv::Rect(in_source.tl() + (placed.tl() - at), placed.size())), target(placed)};
+}
+
 cv::Mat& LayerState::weight(efx::Handle handle) {
   Entry& held = entry(handle);
   if (held.weight.size() != held.picture.size()) {
@@ -157,13 +173,6 @@ cv::Rect pixel_rect(efx::Rect rect) {
 
 cv::Point pixel_point(efx::Point point) {
   return {whole(point.x, "a position"), whole(point.y, "a position")};
-}
-
-Transfer transfer(cv::Size source, cv::Rect area, cv::Point at, cv::Size target) {
-  const cv::Rect in_source = area & cv::Rect({0, 0}, source);
-  at += in_source.tl() - area.tl();
-  const cv::Rect placed = cv::Rect(at, in_source.size()) & cv::Rect({0, 0}, target);
-  return {{in_source.tl() + (placed.tl() - at), placed.size()}, placed};
 }
 
 }  // namespace host

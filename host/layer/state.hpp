@@ -56,6 +56,15 @@ class LayerState {
   const Enlargement* enlargement(efx::Handle handle) const;
   // The size of a handle's picture, made or not.
   cv::Size size_of(efx::Handle handle) const;
+  // Where rectangle `from` of `src` lands when its corner is put at `to` in `dst`, clipped to
+  // the source, then to the target, both corners moving alike: the piece of the source and the
+  // region of the target, unshared for writing, of the same size; both empty when nothing lands.
+  // The piece holds the source's pixels, so writing the region never changes it, even when src
+  // is dst or shares its pixels.
+  struct Landing {
+    cv::Mat piece, region;
+  };
+  Landing landing(efx::Handle src, efx::Handle dst, efx::Rect from, efx::Point to);
   // The weight laid by `blendTo` since the last other write; created at zero.
   cv::Mat& weight(efx::Handle handle);
   efx::Handle add(cv::Mat picture, bool loaded = false);
@@ -101,14 +110,5 @@ cv::Size pixel_size(efx::Size size);
 // A rectangle in whole pixels: its edges rounded, so that rectangles that abut still abut.
 cv::Rect pixel_rect(efx::Rect rect);
 cv::Point pixel_point(efx::Point point);
-
-// Where `area` of a picture of `source` size lands when its corner is put at `at` in a picture
-// of `target` size: clipped to the source, then to the target, both corners moving alike.
-// `placed` is empty when nothing lands.
-struct Transfer {
-  cv::Rect taken;   // in the source
-  cv::Rect placed;  // in the target, of the same size
-};
-Transfer transfer(cv::Size source, cv::Rect area, cv::Point at, cv::Size target);
 
 }  // namespace host
