@@ -245,6 +245,20 @@ void glass_ball(cv::Mat& scene, cv::Point centre, double radius) {
               cv::Scalar::all(255), -1, cv::LINE_AA);
 }
 
+namespace {
+
+// Every channel of the 8-bit colour `scene` times `light`, one channel of floats.
+void lit(cv::Mat& scene, const cv::Mat& light) {
+  cv::Mat light3;
+  cv::merge(std::vector<cv::Mat>{light, light, light}, light3);
+  cv::Mat f;
+  scene.convertTo(f, CV_32FC3);
+  cv::multiply(f, light3, f);
+  f.convertTo(scene, CV_8UC3);
+}
+
+}  // namespace
+
 void shadow(cv::Mat& scene, cv::Point centre, cv::Size axes, double strength) {
   // Drawn and blurred at an eighth of the size: a soft shadow needs no more.
   const double k = 8;
@@ -255,13 +269,7 @@ void shadow(cv::Mat& scene, cv::Point centre, cv::Size axes, double strength) {
               0, 360, cv::Scalar(strength), -1, cv::LINE_AA);
   cv::GaussianBlur(shade, shade, cv::Size(), std::max(1.0, axes.height / (2 * k)));
   cv::resize(shade, shade, scene.size(), 0, 0, cv::INTER_LINEAR);
-  cv::Mat light = 1 - shade;
-  cv::Mat light3;
-  cv::merge(std::vector<cv::Mat>{light, light, light}, light3);
-  cv::Mat f;
-  scene.convertTo(f, CV_32FC3);
-  cv::multiply(f, light3, f);
-  f.convertTo(scene, CV_8UC3);
+  lit(scene, 1 - shade);
 }
 
 void polygon(cv::Mat& scene, const std::vector<cv::Point>& corners, cv::Scalar colour) {
@@ -289,12 +297,7 @@ void vignette(cv::Mat& scene, double strength) {
       light.at<float>(y, x) = static_cast<float>(1 - strength * d * d);
     }
   }
-  cv::Mat light3;
-  cv::merge(std::vector<cv::Mat>{light, light, light}, light3);
-  cv::Mat f;
-  scene.convertTo(f, CV_32FC3);
-  cv::multiply(f, light3, f);
-  f.convertTo(scene, CV_8UC3);
+  lit(scene, light);
 }
 
 cv::Mat front(cv::Size size) {
