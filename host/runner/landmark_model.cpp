@@ -109,8 +109,8 @@ class Reader {
       value = value << 8 | at_[i];
     }
     at_ += count + 1;
-    return (head & 0x80) != 0 ? -static_cast<std::int64_t>(value)
-                              : static_cast<std::int64_t>(value);
+    // Negated as unsigned: a damaged value of 2^63 has no signed negation.
+    return static_cast<std::int64_t>((head & 0x80) != 0 ? std::uint64_t{0} - value : value);
   }
 
   // A count of items, each of which takes at least a byte.
@@ -142,6 +142,12 @@ class Reader {
   // one, stepped over; false when the bytes are no such tree.
   bool tree(std::size_t splits, std::size_t size, dlib::impl::regression_tree* tree) {
     if (length() != splits) {
+      return false;
+    }
+    // Each leaf takes at least its two sizes and its numbers, four bytes and four a number: a
+    // damaged count of splits that the bytes left cannot hold is refused before it is allocated.
+    if (splits + 1 > static_cast<std::size_t>(end_ - at_) / (4 + 4 * size)) {
+      failed_ = true;
       return false;
     }
     if (tree != nullptr) {
@@ -183,11 +189,12 @@ class Reader {
   }
 
  private:
-  // A float takes at most two integers of nine bytes.
-  static constexpr std::size_t kLongestFloat = 18;
+  // An unchecked step over a float moves past two head bytes of any count below 16: 32 bytes at
+  // most, whether or not the counts are sound.
+  static constexpr std::size_t kLongestStep = 32;
 
   void skip_numbers(std::size_t n) {
-    if (static_cast<std::size_t>(end_ - at_) < n * kLongestFloat) {
+    if (static_cast<std::size_t>(end_ - at_) / kLongestStep < n) {
       for (; n > 0 && !failed_; --n) {
         number();
       }
@@ -340,8 +347,9 @@ LandmarkModel LandmarkModel::read(const std::string& path) {
       return segment;
     }));
   }
-  // The segments' trees, stage after stage, as their counts say.
-  model.forests_.resize(stages);
+  // The segments' trees, stage after stage, as their counts say. A forest is added as its stage
+  // begins: a damaged count of stages allocates nothing.
+  model.forests_.resize(1);
   std::size_t stage = 0;
   std::size_t wanted = first_trees;
   const char* forests_end = reader.at();
@@ -361,6 +369,7 @@ LandmarkModel LandmarkModel::read(const std::string& path) {
         read = forest.size() == wanted && stage + 1 < stages;
         ++stage;
         wanted = segment.stages[m].trees;
+        model.forests_.emplace_back();
       }
     }
     forests_end = segment.end;
