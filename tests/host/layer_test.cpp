@@ -1,6 +1,7 @@
 // The reference layer's operations, on pictures of a few pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <opencv2/imgproc.hpp>
@@ -100,45 +101,59 @@ TEST_F(LayerTest, AFloatLayerIsLaidAsItsRoundedBytes) {
 }
 
 TEST_F(LayerTest, AFloatPictureEnlargedInPlaceIsTheSameToEveryReader) {
-  // A float colour picture enlarged by odd ratios is made only when it is used: its colour
-  // lengths, read row by row, and every other reader see OpenCV's enlargement to the bit.
-  cv::Mat small(5, 7, CV_32FC3);
-  cv::RNG(3).fill(small, cv::RNG::UNIFORM, 0.0, 255.0);
-  const cv::Size size(16, 11);
-  cv::Mat enlarged;
-  cv::resize(small, enlarged, size, 0, 0, cv::INTER_LINEAR);
-  cv::Mat lengths(size, CV_32F);
-  for (int i = 0; i < size.area(); ++i) {
-    const cv::Vec3f v = enlarged.at<cv::Vec3f>(i / size.width, i % size.width);
-    lengths.at<float>(i / size.width, i % size.width) =
-        std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  // A float picture enlarged in place is made only when it is used: its colour lengths, read
+  // row by row, and every other reader see OpenCV's enlargement to the bit. Odd ratios, an exact
+  // doubling, one side kept, and one, three or four channels (the length takes the first three).
+  const struct {
+    cv::Size size;
+    int channels;
+  } cases[] = {{{16, 11}, 3}, {{14, 10}, 3}, {{7, 12}, 1}, {{15, 5}, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << " of " << c.channels << " channels");
+    cv::Mat small(5, 7, CV_32FC(c.channels));
+    cv::RNG(3).fill(small, cv::RNG::UNIFORM, 0.0, 255.0);
+    const cv::Size size = c.size;
+    cv::Mat enlarged;
+    cv::resize(small, enlarged, size, 0, 0, cv::INTER_LINEAR);
+    cv::Mat lengths(size, CV_32F);
+    for (int y = 0; y < size.height; ++y) {
+      const float* v = enlarged.ptr<float>(y);
+      for (int x = 0; x < size.width; ++x) {
+        float sum = 0;
+        for (int k = 0; k < std::min(c.channels, 3); ++k) {
+          sum += v[x * c.channels + k] * v[x * c.channels + k];
+        }
+        lengths.at<float>(y, x) = std::sqrt(sum);
+      }
+    }
+    const efx::Size wanted{static_cast<double>(size.width), static_cast<double>(size.height)};
+    const auto enlarge = [&] {
+      const Handle h = picture(small);
+      layer.resize(h, h, wanted);
+      EXPECT_EQ(layer.get_w(h), size.width);
+      EXPECT_EQ(layer.get_h(h), size.height);
+      return h;
+    };
+    const Handle in_place = enlarge();
+    layer.euclidean_norm(in_place, in_place);
+    EXPECT_EQ(efx_test::max_difference(pixels(in_place), lengths), 0);
+    const Handle kept = enlarge();
+    const Handle norm = layer.create_image({1, 1});
+    layer.euclidean_norm(kept, norm);
+    EXPECT_EQ(efx_test::max_difference(pixels(norm), lengths), 0);
+    EXPECT_EQ(efx_test::max_difference(pixels(kept), enlarged), 0);
+    // Written to, cloned or copied from, it is the enlargement; a clone taken before keeps the
+    // small picture.
+    const Handle written = enlarge();
+    layer.min_f(written, written, 1e9);
+    EXPECT_EQ(efx_test::max_difference(pixels(written), enlarged), 0);
+    const Handle before = picture(small);
+    const Handle twin = layer.clone_image(before);
+    layer.resize(before, before, wanted);
+    const Handle after = layer.clone_image(before);
+    EXPECT_EQ(efx_test::max_difference(pixels(after), enlarged), 0);
+    EXPECT_EQ(efx_test::max_difference(pixels(twin), small), 0);
   }
-  const auto enlarge = [&] {
-    const Handle h = picture(small);
-    layer.resize(h, h, {16, 11});
-    EXPECT_EQ(layer.get_w(h), 16);
-    EXPECT_EQ(layer.get_h(h), 11);
-    return h;
-  };
-  const Handle in_place = enlarge();
-  layer.euclidean_norm(in_place, in_place);
-  EXPECT_EQ(efx_test::max_difference(pixels(in_place), lengths), 0);
-  const Handle kept = enlarge();
-  const Handle norm = layer.create_image({1, 1});
-  layer.euclidean_norm(kept, norm);
-  EXPECT_EQ(efx_test::max_difference(pixels(norm), lengths), 0);
-  EXPECT_EQ(efx_test::max_difference(pixels(kept), enlarged), 0);
-  // Written to, cloned or copied from, it is the enlargement; a clone taken before keeps the
-  // small picture.
-  const Handle written = enlarge();
-  layer.min_f(written, written, 1e9);
-  EXPECT_EQ(efx_test::max_difference(pixels(written), enlarged), 0);
-  const Handle before = picture(small);
-  const Handle twin = layer.clone_image(before);
-  layer.resize(before, before, {16, 11});
-  const Handle after = layer.clone_image(before);
-  EXPECT_EQ(efx_test::max_difference(pixels(after), enlarged), 0);
-  EXPECT_EQ(efx_test::max_difference(pixels(twin), small), 0);
 }
 
 TEST_F(LayerTest, BlendMaskWeighsByAMaskOfAnyChannelCount) {
