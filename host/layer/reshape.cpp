@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <opencv2/core.hpp>
 #include <opencv2/objdetect.hpp>
+#include <vector>
 
 #include "host/layer/print.hpp"
 #include "host/pixels/kinds.hpp"
@@ -13,6 +15,59 @@
 namespace host {
 
 using efx::Handle;
+
+namespace {
+
+// Writes into `out` the part of `piece` with its border (by `code`, from the piece alone) that
+// starts at `origin`, in the piece's own coordinates: a row of the piece at a time, without
+// making the bordered picture.
+void bordered_into(const cv::Mat& piece, cv::Mat out, cv::Point origin, int code) {
+  const int bytes = static_cast<int>(piece.elemSize());
+  // The piece's column for each of the output's, and the run that needs none of them.
+  std::vector<int> columns(static_cast<std::size_t>(out.cols));
+  int first = out.cols;
+  int last = 0;
+  for (int x = 0; x < out.cols; ++x) {
+    const int column = origin.x + x;
+    if (column >= 0 && column < piece.cols) {
+      first = std::min(first, x);
+      last = x + 1;
+    }
+    columns[static_cast<std::size_t>(x)] = cv::borderInterpolate(column, piece.cols, code);
+  }
+  const auto rows = [&](const cv::Range& range) {
+    for (int y = range.start; y < range.end; ++y) {
+      const uchar* from = piece.ptr(cv::borderInterpolate(origin.y + y, piece.rows, code));
+      uchar* to = out.ptr(y);
+      for (int x = 0; x < out.cols; ++x) {
+        if (x == first) {
+          std::memcpy(to + static_cast<std::ptrdiff_t>(x) * bytes,
+                      from + static_cast<std::ptrdiff_t>(origin.x + x) * bytes,
+                      static_cast<std::size_t>(last - first) * static_cast<std::size_t>(bytes));
+          x = last - 1;
+          continue;
+        }
+        std::memcpy(
+            to + static_cast<std::ptrdiff_t>(x) * bytes,
+            from + static_cast<std::ptrdiff_t>(columns[static_cast<std::size_t>(x)]) * bytes,
+            static_cast<std::size_t>(bytes));
+      }
+    }
+  };
+  // A tall strip of a picture too large for the caches is mostly waiting on memory: its rows
+  // are then copied on several cores at once. Within the caches one core is quicker.
+  constexpr int kRowsABand = 256;
+  constexpr double kCachedBytes = 16.0 * 1024 * 1024;
+  const double spanned = static_cast<double>(out.rows) * static_cast<double>(piece.step[0]);
+  if (out.rows >= 2 * kRowsABand && spanned > kCachedBytes) {
+    cv::parallel_for_(cv::Range(0, out.rows), rows,
+                      std::floor(out.rows / static_cast<double>(kRowsABand)));
+  } else {
+    rows(cv::Range(0, out.rows));
+  }
+}
+
+}  // namespace
 
 CvReshape::CvReshape() = default;
 CvReshape::~CvReshape() = default;
@@ -56,8 +111,11 @@ void CvReshape::area_resizer(Handle src, Handle dst, Handle mask, double offx, d
 
 void CvReshape::copyMakeBorder(Handle src, Handle dst, efx::Rect from, efx::Rect to,
                                efx::Borders borders, efx::BorderRule rule) {
-  const cv::Mat& source = read(src);
-  const cv::Rect piece = pixel_rect(from) & cv::Rect(0, 0, source.cols, source.rows);
+  const cv::Rect whole = [&] {
+    const cv::Mat& source = read(src);
+    return cv::Rect(0, 0, source.cols, source.rows);
+  }();
+  const cv::Rect piece = pixel_rect(from) & whole;
   const cv::Rect target = pixel_rect(to);
   if (piece.empty() || target.empty()) {
     write(dst);
@@ -70,19 +128,26 @@ void CvReshape::copyMakeBorder(Handle src, Handle dst, efx::Rect from, efx::Rect
   const int right = width(finite(borders.right, "a border"));
   static constexpr int kRules[] = {cv::BORDER_REPLICATE, cv::BORDER_REFLECT, cv::BORDER_WRAP};
   const int code = kRules[std::clamp(static_cast<int>(rule) - 1, 0, 2)];
-  // The border comes from the piece alone, never from the picture around it.
+  // Written in place: a photo cut into strips calls this once a strip, and a copy of the whole
+  // picture each time would grow with the square of its size.
+  cv::Mat& out = write(dst);
+  const cv::Mat& source = read(src);
+  const cv::Rect fits = cv::Rect(target.tl(), piece.size() + cv::Size(left + right, top + bottom)) &
+                        target & cv::Rect(0, 0, out.cols, out.rows);
+  if (fits.empty()) {
+    return;
+  }
+  const bool apart = source.dataend <= out.datastart || out.dataend <= source.datastart;
+  if (apart && source.type() == out.type()) {
+    bordered_into(source(piece), out(fits), fits.tl() - target.tl() - cv::Point(left, top), code);
+    return;
+  }
+  // The border comes from the piece alone, never from the picture around it; the copy lets
+  // `src` be `dst`.
   cv::Mat bordered;
   cv::copyMakeBorder(source(piece), bordered, top, bottom, left, right, code | cv::BORDER_ISOLATED);
-  // Written in place: a photo cut into strips calls this once a strip, and a copy of the whole
-  // picture each time would grow with the square of its size. `bordered` is a copy already, so
-  // `src` may be `dst`.
-  cv::Mat& out = write(dst);
   bordered = pixels::like(bordered, out);
-  const cv::Rect fits =
-      cv::Rect(target.tl(), bordered.size()) & target & cv::Rect(0, 0, out.cols, out.rows);
-  if (!fits.empty()) {
-    bordered(cv::Rect(fits.tl() - target.tl(), fits.size())).copyTo(out(fits));
-  }
+  bordered(cv::Rect(fits.tl() - target.tl(), fits.size())).copyTo(out(fits));
 }
 
 void CvReshape::square_to_circle(Handle src, Handle dst, efx::Colour background, double offx,

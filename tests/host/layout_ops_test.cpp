@@ -112,6 +112,60 @@ TEST_F(LayoutOps, BorderedStripsLandInPlaceAndLeaveSharedPixelsAlone) {
   }
 }
 
+TEST_F(LayoutOps, BorderedPiecesMatchOpenCvsBorders) {
+  // Into a separate picture the piece is bordered row by row; it must give what OpenCV's own
+  // border gives, for every rule, borders wider than the piece, and a target cut by the picture.
+  struct Case {
+    efx::Rect from, to;
+    efx::Borders borders;
+    efx::BorderRule rule;
+    int type;
+  };
+  const Case cases[] = {
+      {{2, 1, 6, 2}, {0, 1, 8, 2}, {0, 0, 0, 2}, efx::BorderRule::wrap, CV_8UC3},
+      {{1, 1, 3, 4}, {2, 0, 13, 9}, {2, 3, 4, 6}, efx::BorderRule::reflect, CV_8UC3},
+      {{0, 2, 2, 2}, {-3, -1, 11, 7}, {3, 2, 5, 4}, efx::BorderRule::replicate, CV_8UC1},
+      {{5, 0, 9, 3}, {1, 2, 20, 20}, {1, 1, 7, 1}, efx::BorderRule::wrap, CV_32FC4},
+      {{3, 3, 1, 1}, {0, 0, 9, 6}, {2, 3, 5, 3}, efx::BorderRule::reflect, CV_8UC4},
+  };
+  static constexpr int kCodes[] = {cv::BORDER_REPLICATE, cv::BORDER_REFLECT, cv::BORDER_WRAP};
+  for (const Case& c : cases) {
+    cv::Mat photo;
+    efx_test::photo({8, 5}).convertTo(photo, CV_MAKETYPE(CV_MAT_DEPTH(c.type), 3));
+    cv::Mat source;
+    const int channels = CV_MAT_CN(c.type);
+    if (channels == 1) {
+      cv::extractChannel(photo, source, 1);
+    } else if (channels == 4) {
+      cv::cvtColor(photo, source, cv::COLOR_BGR2BGRA);
+    } else {
+      source = photo;
+    }
+    const cv::Mat grey(7, 10, c.type, cv::Scalar::all(90));
+    const Handle src = put(source);
+    const Handle dst = put(grey.clone());
+    layer.copyMakeBorder(src, dst, c.from, c.to, c.borders, c.rule);
+
+    const cv::Rect piece =
+        cv::Rect(cv::Point(static_cast<int>(c.from.x), static_cast<int>(c.from.y)),
+                 cv::Size(static_cast<int>(c.from.w), static_cast<int>(c.from.h))) &
+        cv::Rect(0, 0, source.cols, source.rows);
+    cv::Mat bordered;
+    cv::copyMakeBorder(source(piece), bordered, static_cast<int>(c.borders.top),
+                       static_cast<int>(c.borders.bottom), static_cast<int>(c.borders.left),
+                       static_cast<int>(c.borders.right),
+                       kCodes[static_cast<int>(c.rule) - 1] | cv::BORDER_ISOLATED);
+    const cv::Rect target(static_cast<int>(c.to.x), static_cast<int>(c.to.y),
+                          static_cast<int>(c.to.w), static_cast<int>(c.to.h));
+    const cv::Rect fits =
+        cv::Rect(target.tl(), bordered.size()) & target & cv::Rect(0, 0, grey.cols, grey.rows);
+    cv::Mat want = grey.clone();
+    bordered(cv::Rect(fits.tl() - target.tl(), fits.size())).copyTo(want(fits));
+    EXPECT_EQ(efx_test::max_difference(at(dst), want), 0)
+        << c.to.x << "," << c.to.y << " type " << c.type;
+  }
+}
+
 TEST_F(LayoutOps, GradientTilesFitPlanes) {
   // A ramp is a plane: every tile reproduces it; a step inside a tile becomes a ramp.
   cv::Mat ramp(12, 12, CV_8UC3);
