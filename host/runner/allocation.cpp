@@ -43,8 +43,10 @@ void reuse_large_buffers() {
   mallopt(M_TRIM_THRESHOLD, 2 * kLargest);
   constexpr int kHeaps = 4;
   mallopt(M_ARENA_MAX, kHeaps);
-  static LargePictures large_pictures;
-  cv::Mat::setDefaultAllocator(&large_pictures);
+  // Never destroyed: pictures may still be made while the process exits, by threads still at
+  // work or by OpenCV's own teardown, after a static of this function would have gone.
+  static LargePictures* const large_pictures = new LargePictures;
+  cv::Mat::setDefaultAllocator(large_pictures);
 }
 
 }  // namespace host

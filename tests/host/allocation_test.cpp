@@ -54,6 +54,9 @@ std::string mapping_flags(const void* address) {
 }
 
 TEST(Allocation, LargePicturesLieOnHugePagesAndSmallOnesDoNot) {
+  if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled")) {
+    GTEST_SKIP() << "the kernel has no transparent huge pages: the advice is refused";
+  }
   host::reuse_large_buffers();
   const cv::Mat large(3000, 4000, CV_8UC3);
   const cv::Mat small(64, 64, CV_8UC3);
