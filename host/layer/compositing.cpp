@@ -54,15 +54,23 @@ void CvCompositing::tile(Handle src, Handle dst, efx::Size size, int mirror, int
   // Held here, the source keeps its pixels when writing unshares `dst`.
   const cv::Mat source = read(src);
   const cv::Size wanted = pixel_size(size);
-  const cv::Mat& old = read(dst);
-  if (ring_only != 1 && old.size() == wanted && old.type() == source.type()) {
-    // Every pixel is laid over: the picture of the right kind and size is reused as it is,
-    // which saves a large canvas a fresh allocation and its first touch.
-    pixels::lay_tiles(source, write(dst), mirror == 1, false);
+  if (ring_only == 1) {
+    put(dst,
+        pixels::repeat_tiles(source, wanted, mirror == 1, true, pixels::like(read(dst), source)));
     return;
   }
-  const cv::Mat under = ring_only == 1 ? pixels::like(old, source) : cv::Mat();
-  put(dst, pixels::repeat_tiles(source, wanted, mirror == 1, ring_only == 1, under));
+  // Every pixel is laid over. A canvas of the right size and kind, made and with pixels of its
+  // own, is reused as it is, which saves a large canvas a fresh allocation and its first touch;
+  // one still to be enlarged, or sharing its pixels, would be made or copied only to be covered.
+  if (enlargement(dst) == nullptr) {
+    const cv::Mat& old = read(dst);
+    const bool own = old.u != nullptr && old.u->refcount == 1;
+    if (own && old.size() == wanted && old.type() == source.type()) {
+      pixels::lay_tiles(source, write(dst), mirror == 1, false);
+      return;
+    }
+  }
+  put(dst, pixels::repeat_tiles(source, wanted, mirror == 1, false, cv::Mat()));
 }
 
 void CvCompositing::multiply_f(Handle img, double factor, Handle dst) {

@@ -200,13 +200,15 @@ TEST_F(LayerTest, MirroredTilesLieTheSameIntoAnyCanvas) {
   }
   const Handle src = picture(cell);
   // A canvas of the size and kind, one of another size, one of another kind, one that shares
-  // its pixels with another image, and the cell itself.
+  // its pixels with another image, one still to be enlarged to the size, and the cell itself.
   const Handle same = layer.create_image({12, 7});
   const Handle other = layer.create_image({3, 3});
   const Handle grey = picture(cv::Mat(7, 12, CV_8UC1, cv::Scalar(9)));
   const Handle shared = layer.clone_image(same);
+  const Handle pending = picture(cv::Mat(3, 4, CV_32FC3, cv::Scalar::all(9)));
+  layer.resize(pending, pending, {12, 7});
   const Handle self = layer.clone_image(src);
-  for (const Handle canvas : {same, other, grey, shared, self}) {
+  for (const Handle canvas : {same, other, grey, shared, pending, self}) {
     layer.tile(canvas == self ? self : src, canvas, {12, 7}, 1, 0);
     EXPECT_EQ(efx_test::max_difference(pixels(canvas), expected), 0) << canvas.id;
   }
