@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <opencv2/core.hpp>
 #include <opencv2/objdetect.hpp>
+#include <string>
 #include <vector>
 
 #include "host/layer/print.hpp"
@@ -17,6 +18,21 @@ namespace host {
 using efx::Handle;
 
 namespace {
+
+// The place in 0..length of `p` under the border rule `code`. Reflected and wrapped places
+// repeat every two lengths, so a border far wider than its piece costs no more than a narrow one.
+constexpr double kMostBorder = 268435456.0;  // 2^28 pixels
+
+int within(int p, int length, int code) {
+  if (code != cv::BORDER_REPLICATE) {
+    const int period = 2 * length;
+    p %= period;
+    if (p < 0) {
+      p += period;
+    }
+  }
+  return cv::borderInterpolate(p, length, code);
+}
 
 // Writes into `out` the part of `piece` with its border (by `code`, from the piece alone) that
 // starts at `origin`, in the piece's own coordinates: a row of the piece at a time, without
@@ -33,11 +49,11 @@ void bordered_into(const cv::Mat& piece, cv::Mat out, cv::Point origin, int code
       first = std::min(first, x);
       last = x + 1;
     }
-    columns[static_cast<std::size_t>(x)] = cv::borderInterpolate(column, piece.cols, code);
+    columns[static_cast<std::size_t>(x)] = within(column, piece.cols, code);
   }
   const auto rows = [&](const cv::Range& range) {
     for (int y = range.start; y < range.end; ++y) {
-      const uchar* from = piece.ptr(cv::borderInterpolate(origin.y + y, piece.rows, code));
+      const uchar* from = piece.ptr(within(origin.y + y, piece.rows, code));
       uchar* to = out.ptr(y);
       for (int x = 0; x < out.cols; ++x) {
         if (x == first) {
@@ -121,11 +137,17 @@ void CvReshape::copyMakeBorder(Handle src, Handle dst, efx::Rect from, efx::Rect
     write(dst);
     return;
   }
-  auto width = [](double w) { return std::max(0, static_cast<int>(std::lround(w))); };
-  const int top = width(finite(borders.top, "a border"));
-  const int bottom = width(finite(borders.bottom, "a border"));
-  const int left = width(finite(borders.left, "a border"));
-  const int right = width(finite(borders.right, "a border"));
+  auto width = [](double w) {
+    finite(w, "a border");
+    if (w > kMostBorder) {
+      throw efx::Error("a border of " + std::to_string(w) + " pixels is too large");
+    }
+    return std::max(0, static_cast<int>(std::lround(w)));
+  };
+  const int top = width(borders.top);
+  const int bottom = width(borders.bottom);
+  const int left = width(borders.left);
+  const int right = width(borders.right);
   static constexpr int kRules[] = {cv::BORDER_REPLICATE, cv::BORDER_REFLECT, cv::BORDER_WRAP};
   const int code = kRules[std::clamp(static_cast<int>(rule) - 1, 0, 2)];
   // Written in place: a photo cut into strips calls this once a strip, and a copy of the whole
@@ -137,17 +159,15 @@ void CvReshape::copyMakeBorder(Handle src, Handle dst, efx::Rect from, efx::Rect
   if (fits.empty()) {
     return;
   }
-  const bool apart = source.dataend <= out.datastart || out.dataend <= source.datastart;
-  if (apart && source.type() == out.type()) {
-    bordered_into(source(piece), out(fits), fits.tl() - target.tl() - cv::Point(left, top), code);
-    return;
+  // The border comes from the piece alone, never from the picture around it. A piece of
+  // another kind is converted first, and one that lies in the target is copied first.
+  cv::Mat from_piece = source(piece);
+  if (from_piece.type() != out.type()) {
+    from_piece = pixels::like(from_piece, out);
+  } else if (!(from_piece.dataend <= out.datastart || out.dataend <= from_piece.datastart)) {
+    from_piece = from_piece.clone();
   }
-  // The border comes from the piece alone, never from the picture around it; the copy lets
-  // `src` be `dst`.
-  cv::Mat bordered;
-  cv::copyMakeBorder(source(piece), bordered, top, bottom, left, right, code | cv::BORDER_ISOLATED);
-  bordered = pixels::like(bordered, out);
-  bordered(cv::Rect(fits.tl() - target.tl(), fits.size())).copyTo(out(fits));
+  bordered_into(from_piece, out(fits), fits.tl() - target.tl() - cv::Point(left, top), code);
 }
 
 void CvReshape::square_to_circle(Handle src, Handle dst, efx::Colour background, double offx,

@@ -14,6 +14,7 @@
 #include <new>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <streambuf>
 #include <thread>
 
@@ -388,6 +389,8 @@ LandmarkModel LandmarkModel::read(const std::string& path) {
       read = false;
     } catch (const std::bad_alloc&) {
       read = false;  // a length misread from damaged bytes
+    } catch (const std::length_error&) {
+      read = false;  // the same, past what a vector can hold
     }
   }
   Bytes tail(forests_end, file.end());
@@ -400,6 +403,8 @@ LandmarkModel LandmarkModel::read(const std::string& path) {
   } catch (const dlib::serialization_error&) {
     read = false;
   } catch (const std::bad_alloc&) {
+    read = false;
+  } catch (const std::length_error&) {
     read = false;
   }
   if (!read) {

@@ -166,6 +166,24 @@ TEST_F(LayoutOps, BorderedPiecesMatchOpenCvsBorders) {
   }
 }
 
+TEST_F(LayoutOps, BordersFarWiderThanTheirPieceAreQuickAndTooWideOnesAnError) {
+  // A reflected or wrapped border repeats every two widths of its piece: over a piece 2 pixels
+  // wide, a left border of 10^8 + 2 shows what a left border of 2 and a right one of 4 show.
+  const cv::Mat photo = efx_test::photo({8, 5});
+  for (const efx::BorderRule rule : {efx::BorderRule::reflect, efx::BorderRule::wrap}) {
+    const Handle src = put(photo);
+    const Handle wide = put(cv::Mat(5, 8, CV_8UC3, cv::Scalar::all(90)));
+    const Handle narrow = put(cv::Mat(5, 8, CV_8UC3, cv::Scalar::all(90)));
+    layer.copyMakeBorder(src, wide, {3, 0, 2, 5}, {0, 0, 8, 5}, {0, 0, 1e8 + 2, 0}, rule);
+    layer.copyMakeBorder(src, narrow, {3, 0, 2, 5}, {0, 0, 8, 5}, {0, 0, 2, 4}, rule);
+    EXPECT_EQ(efx_test::max_difference(at(wide), at(narrow)), 0);
+  }
+  const Handle src = put(photo);
+  EXPECT_THROW(layer.copyMakeBorder(src, src, {0, 0, 2, 2}, {0, 0, 8, 5}, {0, 0, 1e12, 0},
+                                    efx::BorderRule::reflect),
+               efx::Error);
+}
+
 TEST_F(LayoutOps, GradientTilesFitPlanes) {
   // A ramp is a plane: every tile reproduces it; a step inside a tile becomes a ramp.
   cv::Mat ramp(12, 12, CV_8UC3);
