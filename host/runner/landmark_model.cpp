@@ -323,6 +323,10 @@ LandmarkModel LandmarkModel::read(const std::string& path) {
   Reader reader(head.at(), file.end());
   const std::size_t stages = reader.length();
   const std::size_t first_trees = reader.length();
+  if (reader.failed()) {
+    // A count of stages or trees that the file cannot hold: dlib's reader would allocate by it.
+    throw efx::Error("the landmark model " + path + " is cut short or damaged");
+  }
   const Layout layout{Reader(reader.at(), file.end()).length(),
                       static_cast<std::size_t>(model.mean_.size())};
   // Half the cores at most: the photo is read and searched meanwhile.
@@ -337,7 +341,7 @@ LandmarkModel LandmarkModel::read(const std::string& path) {
       starts.push_back(at);
     }
   }
-  bool read = !reader.failed() && stages > 0 && first_trees > 0 && layout.splits != first_trees;
+  bool read = stages > 0 && first_trees > 0 && layout.splits != first_trees;
   std::vector<std::future<Segment>> segments;
   for (std::size_t k = 0; read && k < starts.size(); ++k) {
     const char* stop = k + 1 < starts.size() ? starts[k + 1] : nullptr;

@@ -168,6 +168,9 @@ TEST(LandmarkModel, ADamagedFileIsAnError) {
   text_float[threshold] = static_cast<char>(text_float[threshold] | 0x30);
   std::string long_count = whole;
   long_count[threshold] = static_cast<char>(0x0C);
+  // The count of stages given eight bytes, so that it takes the numbers after it for its own.
+  std::string huge_stages = whole;
+  huge_stages[head.str().size()] = static_cast<char>(0x08);
   std::string old_version = whole;
   old_version[1] = 2;  // the version's one byte after its head
   const struct {
@@ -181,6 +184,7 @@ TEST(LandmarkModel, ADamagedFileIsAnError) {
       {"another version", old_version},
       {"a float in the older text form", text_float},
       {"a count past eight bytes", long_count},
+      {"a count of stages past what the file holds", huge_stages},
       {"a split past the stage's pixels", serialized(stray.predictor())},
   };
   for (const auto& c : cases) {

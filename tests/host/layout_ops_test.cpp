@@ -166,6 +166,25 @@ TEST_F(LayoutOps, BorderedPiecesMatchOpenCvsBorders) {
   }
 }
 
+TEST_F(LayoutOps, TallStripsOfALargePictureAreBorderedInBandsOfRows) {
+  // A strip 1100 rows tall of a picture whose rows take 19,200 bytes spans more than the caches
+  // hold, so its rows are copied in bands on several cores: every band must still land as
+  // OpenCV's own border puts it.
+  cv::Mat source(1100, 1200, CV_32FC4);
+  cv::randu(source, cv::Scalar::all(0), cv::Scalar::all(1));
+  static constexpr int kCodes[] = {cv::BORDER_REPLICATE, cv::BORDER_REFLECT, cv::BORDER_WRAP};
+  for (const efx::BorderRule rule :
+       {efx::BorderRule::replicate, efx::BorderRule::reflect, efx::BorderRule::wrap}) {
+    const Handle src = put(source);
+    const Handle dst = put(cv::Mat(1108, 112, CV_32FC4, cv::Scalar::all(0.5)));
+    layer.copyMakeBorder(src, dst, {500, 0, 100, 1100}, {0, 0, 112, 1108}, {3, 5, 7, 5}, rule);
+    cv::Mat want;
+    cv::copyMakeBorder(source(cv::Rect(500, 0, 100, 1100)), want, 3, 5, 7, 5,
+                       kCodes[static_cast<int>(rule) - 1] | cv::BORDER_ISOLATED);
+    EXPECT_EQ(efx_test::max_difference(at(dst), want), 0) << static_cast<int>(rule);
+  }
+}
+
 TEST_F(LayoutOps, BordersFarWiderThanTheirPieceAreQuickAndTooWideOnesAnError) {
   // A reflected or wrapped border repeats every two widths of its piece: over a piece 2 pixels
   // wide, a left border of 10^8 + 2 shows what a left border of 2 and a right one of 4 show.
