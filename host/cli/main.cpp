@@ -129,10 +129,10 @@ int run_effect(const RunOptions& options) {
   double fps = 25;
   cv::Mat input_picture;
   if (host::is_video_path(input)) {
-    fill_slot(runner, input_slot, input);
-    host::FrameStream probe(input);
-    fps = probe.fps();
-    input_picture = probe.frame(0);
+    auto frames = std::make_shared<host::FrameStream>(input);
+    fps = frames->fps();
+    input_picture = frames->frame(0);
+    runner.set_slot(input_slot, std::move(frames));
   } else {
     input_picture = host::read_picture(input);
     runner.set_slot(input_slot, input_picture);

@@ -50,7 +50,6 @@ class Mapped {
 
   const char* begin() const { return data_; }
   const char* end() const { return data_ + size_; }
-  std::size_t size() const { return size_; }
 
   // Gives back the whole pages inside [from, to), which have been read. The mapping starts on a
   // page.
@@ -297,6 +296,21 @@ void reserve_heap(std::size_t bytes) {
   std::free(block);
 }
 
+// Runs `read`, dlib's deserializers over the file's bytes: false when they are not what it reads.
+// A length misread from damaged bytes asks for more memory than there is, or for more than a
+// vector holds.
+template <typename Read>
+bool deserialized(Read&& read) {
+  try {
+    read();
+    return true;
+  } catch (const dlib::serialization_error&) {
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  return false;
+}
+
 }  // namespace
 
 LandmarkModel LandmarkModel::read(const std::string& path) {
@@ -305,15 +319,11 @@ LandmarkModel LandmarkModel::read(const std::string& path) {
   Bytes head(file.begin(), file.end());
   std::istream in(&head);
   int version = 0;
-  try {
-    dlib::deserialize(version, in);
-    dlib::deserialize(model.mean_, in);
-  } catch (const dlib::serialization_error&) {
-    version = 0;
-  } catch (const std::bad_alloc&) {
-    version = 0;
-  }
-  if (version != 1) {
+  if (!deserialized([&] {
+        dlib::deserialize(version, in);
+        dlib::deserialize(model.mean_, in);
+      }) ||
+      version != 1) {
     throw efx::Error("the landmark model " + path + " is not a shape predictor this program reads");
   }
 
@@ -348,7 +358,7 @@ LandmarkModel LandmarkModel::read(const std::string& path) {
     segments.push_back(std::async(std::launch::async, [&file, &layout, start = starts[k], stop] {
       reserve_heap(static_cast<std::size_t>((stop != nullptr ? stop : file.end()) - start));
       Segment segment = read_segment(start, stop, file.end(), layout);
-      file.release(start, segment.end != nullptr ? segment.end : start);
+      file.release(start, segment.end);
       return segment;
     }));
   }
@@ -385,32 +395,17 @@ LandmarkModel LandmarkModel::read(const std::string& path) {
     Bytes bytes(head.at(), file.end());
     std::istream forests(&bytes);
     model.forests_.clear();
-    try {
+    read = deserialized([&] {
       dlib::deserialize(model.forests_, forests);
       forests_end = bytes.at();
-      read = true;
-    } catch (const dlib::serialization_error&) {
-      read = false;
-    } catch (const std::bad_alloc&) {
-      read = false;  // a length misread from damaged bytes
-    } catch (const std::length_error&) {
-      read = false;  // the same, past what a vector can hold
-    }
+    });
   }
   Bytes tail(forests_end, file.end());
   std::istream rest(&tail);
-  try {
-    if (read) {
-      dlib::deserialize(model.anchors_, rest);
-      dlib::deserialize(model.offsets_, rest);
-    }
-  } catch (const dlib::serialization_error&) {
-    read = false;
-  } catch (const std::bad_alloc&) {
-    read = false;
-  } catch (const std::length_error&) {
-    read = false;
-  }
+  read = read && deserialized([&] {
+           dlib::deserialize(model.anchors_, rest);
+           dlib::deserialize(model.offsets_, rest);
+         });
   if (!read) {
     throw efx::Error("the landmark model " + path + " is cut short or damaged");
   }

@@ -31,8 +31,13 @@ struct Models {
   dlib::frontal_face_detector detector;
 };
 
+// Throws while the predictor's file is missing, and tries again at the next call.
 Models& models() {
   static Models loaded = [] {
+    if (!std::filesystem::exists(kModel)) {
+      throw efx::Error(std::string("no face landmarks given, and the landmark model ") + kModel +
+                       " is not installed (Debian's libdlib-data)");
+    }
     Models m;
     m.predictor =
         std::async(std::launch::async, [] { return LandmarkModel::read(kModel); }).share();
@@ -95,10 +100,6 @@ void start_landmark_models() {
 }
 
 std::string face_landmarks(const cv::Mat& picture, LandmarkUnits units) {
-  if (!std::filesystem::exists(kModel)) {
-    throw efx::Error(std::string("no face landmarks given, and the landmark model ") + kModel +
-                     " is not installed (Debian's libdlib-data)");
-  }
   Models& m = models();
   cv::Mat colour;
   if (picture.channels() == 1) {

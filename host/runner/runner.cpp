@@ -8,6 +8,16 @@
 
 namespace host {
 
+namespace {
+
+// The units of the landmarks that `effect` will search its photo for: none when it is no face
+// effect, or when its landmarks are given.
+std::optional<LandmarkUnits> searched_units(std::string_view effect, const efx::Params& params) {
+  return params.find("points_str") == nullptr ? landmark_units(effect) : std::nullopt;
+}
+
+}  // namespace
+
 Runner::Runner() : Runner(std::make_unique<Layer>()) {}
 
 Runner::Runner(std::unique_ptr<Layer> layer)
@@ -87,7 +97,7 @@ int Runner::frame_count() const {
 }
 
 void Runner::prepare(std::string_view effect) const {
-  if (landmark_units(effect) && params_.find("points_str") == nullptr) {
+  if (searched_units(effect, params_)) {
     start_landmark_models();
   }
 }
@@ -95,7 +105,7 @@ void Runner::prepare(std::string_view effect) const {
 void Runner::call(const efx::Effect& effect) {
   // A face effect without landmarks gets those of the faces found in this frame's photo, for
   // this call only.
-  const std::optional<LandmarkUnits> units = landmark_units(effect.name);
+  const std::optional<LandmarkUnits> units = searched_units(effect.name, params_);
   struct Unset {
     efx::Params* params = nullptr;
     ~Unset() {
@@ -104,7 +114,7 @@ void Runner::call(const efx::Effect& effect) {
       }
     }
   } unset;
-  if (units && params_.find("points_str") == nullptr) {
+  if (units) {
     params_.set("points_str", face_landmarks(load("userPhotoSrc"), *units));
     unset.params = &params_;
   }

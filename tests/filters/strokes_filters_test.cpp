@@ -193,6 +193,20 @@ TEST(Regions, FlatOrTinyPhotosGiveTheBareCanvas) {
   }
 }
 
+// Cut paper's settings with the sheet in blue, the pieces in red and no shadow or zoom, after
+// `extra`.
+Params blue_sheet_red_pieces(Params extra = {}) {
+  extra.insert(extra.end(), {{"b0", 255.0},
+                             {"g0", 0.0},
+                             {"r0", 0.0},
+                             {"b1", 0.0},
+                             {"g1", 0.0},
+                             {"r1", 255.0},
+                             {"shadow", 0.0},
+                             {"zoom", 1.0}});
+  return extra;
+}
+
 TEST(Regions, CutPaperTakesTheColoursItsParametersName) {
   // Dark on the left, light on the right: the light half is cut from the second paper.
   cv::Mat halves(40, 60, CV_8UC3, cv::Scalar(20, 20, 20));
@@ -224,17 +238,9 @@ TEST(Regions, NeighbouringPiecesOfOnePaperShowNoSeam) {
   photo.rowRange(40, 48).setTo(cv::Scalar(20, 20, 20));
   rim.rowRange(34, 48).setTo(0);
   for (const std::string kind : {"Polygon", "Bezier"}) {
-    const cv::Mat out = only(run_on("cutpoly", photo,
-                                    {{"fill_shape", kind},
-                                     {"bilateral_intensity", 0.0},
-                                     {"b0", 255.0},
-                                     {"g0", 0.0},
-                                     {"r0", 0.0},
-                                     {"b1", 0.0},
-                                     {"g1", 0.0},
-                                     {"r1", 255.0},
-                                     {"shadow", 0.0},
-                                     {"zoom", 1.0}}));
+    const cv::Mat out =
+        only(run_on("cutpoly", photo,
+                    blue_sheet_red_pieces({{"fill_shape", kind}, {"bilateral_intensity", 0.0}})));
     std::vector<cv::Mat> planes;
     cv::split(out, planes);
     double most_blue = 0;

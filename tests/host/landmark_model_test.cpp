@@ -4,7 +4,6 @@
 #include "host/runner/landmark_model.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include <string>
 
 #include "efx/image_layer/error.hpp"
+#include "tests/support/fixture.hpp"
 
 namespace {
 
@@ -36,17 +36,12 @@ std::string written(const host::LandmarkModel& model) {
   return out.str();
 }
 
-// A file of the test's own, removed with it.
-struct TempFile {
-  explicit TempFile(const std::string& bytes)
-      : path(fs::temp_directory_path() / ("landmark_model_test_" + std::to_string(::getpid()) +
-                                          "_" + std::to_string(counter++) + ".dat")) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  ~TempFile() { fs::remove(path); }
-  fs::path path;
-  static inline int counter = 0;
-};
+// `bytes` as the model file in the running test's own folder.
+std::string saved(const efx_test::Scratch& scratch, const std::string& bytes) {
+  std::string path = scratch / "model.dat";
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
 
 void expect_same_landmarks(const host::LandmarkModel& model, const dlib::shape_predictor& dlibs,
                            const cv::Mat& picture, const std::vector<dlib::rectangle>& boxes) {
@@ -132,6 +127,7 @@ TEST(LandmarkModel, SmallModelsCutIntoRunsReadBackToTheByte) {
   cv::Mat picture(40, 48, CV_8UC3);
   cv::randu(picture, 0, 256);
   cv::GaussianBlur(picture, picture, {5, 5}, 1.5);
+  const efx_test::Scratch scratch;
   struct Case {
     unsigned seed;
     int stages;
@@ -144,8 +140,7 @@ TEST(LandmarkModel, SmallModelsCutIntoRunsReadBackToTheByte) {
     SCOPED_TRACE(testing::Message() << "stages " << c.stages << ", trees " << c.trees);
     const dlib::shape_predictor dlibs = small_model(c.seed, c.stages, c.trees).predictor();
     const std::string bytes = serialized(dlibs);
-    const TempFile file(bytes);
-    const host::LandmarkModel model = host::LandmarkModel::read(file.path);
+    const host::LandmarkModel model = host::LandmarkModel::read(saved(scratch, bytes));
     EXPECT_TRUE(written(model) == bytes);
     expect_same_landmarks(model, dlibs, picture, {{4, 4, 36, 30}, {10, 2, 47, 39}});
   }
@@ -154,6 +149,7 @@ TEST(LandmarkModel, SmallModelsCutIntoRunsReadBackToTheByte) {
 TEST(LandmarkModel, ADamagedFileIsAnError) {
   const Parts parts = small_model(4, 3, 20);
   const std::string whole = serialized(parts.predictor());
+  const efx_test::Scratch scratch;
   Parts stray = parts;
   stray.forests[1][5].splits[2].idx2 = 12;  // the stage has 12 feature pixels
   // The head byte of the first tree's first threshold: after the version and the mean shape,
@@ -189,8 +185,7 @@ TEST(LandmarkModel, ADamagedFileIsAnError) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const TempFile file(c.bytes);
-    EXPECT_THROW(host::LandmarkModel::read(file.path), efx::Error);
+    EXPECT_THROW(host::LandmarkModel::read(saved(scratch, c.bytes)), efx::Error);
   }
   EXPECT_THROW(host::LandmarkModel::read("/nonexistent/model.dat"), efx::Error);
 }

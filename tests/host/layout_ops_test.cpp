@@ -13,6 +13,12 @@ using efx::Handle;
 
 class LayoutOps : public testing::Test, protected efx_test::OnHost {};
 
+// OpenCV's border code for `rule`, taken from the piece alone.
+int opencv_border(efx::BorderRule rule) {
+  static constexpr int kCodes[] = {cv::BORDER_REPLICATE, cv::BORDER_REFLECT, cv::BORDER_WRAP};
+  return kCodes[static_cast<int>(rule) - 1] | cv::BORDER_ISOLATED;
+}
+
 TEST_F(LayoutOps, PolarRoundTripKeepsTheDiscAndHasNoSeam) {
   // A picture of rings: unrolled and rolled back, it comes back inside the disc, also along the
   // horizontal radius where the angle wraps.
@@ -128,7 +134,6 @@ TEST_F(LayoutOps, BorderedPiecesMatchOpenCvsBorders) {
       {{5, 0, 9, 3}, {1, 2, 20, 20}, {1, 1, 7, 1}, efx::BorderRule::wrap, CV_32FC4},
       {{3, 3, 1, 1}, {0, 0, 9, 6}, {2, 3, 5, 3}, efx::BorderRule::reflect, CV_8UC4},
   };
-  static constexpr int kCodes[] = {cv::BORDER_REPLICATE, cv::BORDER_REFLECT, cv::BORDER_WRAP};
   for (const Case& c : cases) {
     cv::Mat photo;
     efx_test::photo({8, 5}).convertTo(photo, CV_MAKETYPE(CV_MAT_DEPTH(c.type), 3));
@@ -153,8 +158,7 @@ TEST_F(LayoutOps, BorderedPiecesMatchOpenCvsBorders) {
     cv::Mat bordered;
     cv::copyMakeBorder(source(piece), bordered, static_cast<int>(c.borders.top),
                        static_cast<int>(c.borders.bottom), static_cast<int>(c.borders.left),
-                       static_cast<int>(c.borders.right),
-                       kCodes[static_cast<int>(c.rule) - 1] | cv::BORDER_ISOLATED);
+                       static_cast<int>(c.borders.right), opencv_border(c.rule));
     const cv::Rect target(static_cast<int>(c.to.x), static_cast<int>(c.to.y),
                           static_cast<int>(c.to.w), static_cast<int>(c.to.h));
     const cv::Rect fits =
@@ -172,15 +176,13 @@ TEST_F(LayoutOps, TallStripsOfALargePictureAreBorderedInBandsOfRows) {
   // OpenCV's own border puts it.
   cv::Mat source(1100, 1200, CV_32FC4);
   cv::randu(source, cv::Scalar::all(0), cv::Scalar::all(1));
-  static constexpr int kCodes[] = {cv::BORDER_REPLICATE, cv::BORDER_REFLECT, cv::BORDER_WRAP};
   for (const efx::BorderRule rule :
        {efx::BorderRule::replicate, efx::BorderRule::reflect, efx::BorderRule::wrap}) {
     const Handle src = put(source);
     const Handle dst = put(cv::Mat(1108, 112, CV_32FC4, cv::Scalar::all(0.5)));
     layer.copyMakeBorder(src, dst, {500, 0, 100, 1100}, {0, 0, 112, 1108}, {3, 5, 7, 5}, rule);
     cv::Mat want;
-    cv::copyMakeBorder(source(cv::Rect(500, 0, 100, 1100)), want, 3, 5, 7, 5,
-                       kCodes[static_cast<int>(rule) - 1] | cv::BORDER_ISOLATED);
+    cv::copyMakeBorder(source(cv::Rect(500, 0, 100, 1100)), want, 3, 5, 7, 5, opencv_border(rule));
     EXPECT_EQ(efx_test::max_difference(at(dst), want), 0) << static_cast<int>(rule);
   }
 }
