@@ -64,8 +64,7 @@ void CvCompositing::tile(Handle src, Handle dst, efx::Size size, int mirror, int
   // one still to be enlarged, or sharing its pixels, would be made or copied only to be covered.
   if (enlargement(dst) == nullptr) {
     const cv::Mat& old = read(dst);
-    const bool own = old.u != nullptr && old.u->refcount == 1;
-    if (own && old.size() == wanted && old.type() == source.type()) {
+    if (pixels::sole_holder(old) && old.size() == wanted && old.type() == source.type()) {
       pixels::lay_tiles(source, write(dst), mirror == 1, false);
       return;
     }

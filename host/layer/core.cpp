@@ -158,9 +158,8 @@ void CvCore::convert_to_char(Handle src, Handle dst, double scale) {
 
 void CvCore::convert(Handle src, Handle dst, int channels) {
   const cv::Mat& source = read(src);
-  cv::Mat out = pixels::as_kind(source, channels, source.depth());
-  // A conversion makes a picture of its own; one to the same kind is copied, unless it stays.
-  put(dst, out.data == source.data && dst != src ? out.clone() : out);
+  // One to the same kind shares the pixels until either side is written.
+  put(dst, pixels::as_kind(source, channels, source.depth()));
 }
 
 void CvCore::convert_rgb_to_bw(Handle src, Handle dst) {

@@ -21,8 +21,6 @@ namespace {
 
 // The place in 0..length of `p` under the border rule `code`. Reflected and wrapped places
 // repeat every two lengths, so a border far wider than its piece costs no more than a narrow one.
-constexpr double kMostBorder = 268435456.0;  // 2^28 pixels
-
 int within(int p, int length, int code) {
   if (code != cv::BORDER_REPLICATE) {
     const int period = 2 * length;
@@ -137,12 +135,9 @@ void CvReshape::copyMakeBorder(Handle src, Handle dst, efx::Rect from, efx::Rect
     write(dst);
     return;
   }
+  // A negative border is none.
   auto width = [](double w) {
-    finite(w, "a border");
-    if (w > kMostBorder) {
-      throw efx::Error("a border of " + std::to_string(w) + " pixels is too large");
-    }
-    return std::max(0, static_cast<int>(std::lround(w)));
+    return host::whole(std::max(finite(w, "a border"), 0.0), "a border");
   };
   const int top = width(borders.top);
   const int bottom = width(borders.bottom);

@@ -59,7 +59,7 @@ namespace {
 // also holds, or that lie in memory the layer does not own (a host's own buffer given as a
 // slot), is copied before it is written.
 void unshare(cv::Mat& picture) {
-  if (picture.data != nullptr && (picture.u == nullptr || picture.u->refcount > 1)) {
+  if (picture.data != nullptr && !pixels::sole_holder(picture)) {
     picture = picture.clone();
   }
 }
@@ -143,6 +143,8 @@ namespace {
 
 constexpr double kMostPixels = 268435456.0;  // 2^28
 
+}  // namespace
+
 int whole(double value, const char* what) {
   finite(value, what);
   if (std::abs(value) > kMostPixels) {
@@ -150,8 +152,6 @@ int whole(double value, const char* what) {
   }
   return static_cast<int>(std::lround(value));
 }
-
-}  // namespace
 
 cv::Size pixel_size(efx::Size size) {
   const int w = std::max(1, whole(size.w, "a width"));

@@ -105,6 +105,8 @@ class LayerState {
 
 // A finite number, or an `efx::Error` that names what it was for.
 double finite(double value, const char* what);
+// A count of pixels rounded to whole, or an `efx::Error` beyond 2^28 either way.
+int whole(double value, const char* what);
 // A size in whole pixels: rounded, at least 1, at most 2^28 pixels in all.
 cv::Size pixel_size(efx::Size size);
 // A rectangle in whole pixels: its edges rounded, so that rectangles that abut still abut.

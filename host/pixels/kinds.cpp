@@ -17,18 +17,12 @@ cv::Mat with_channels(const cv::Mat& m, int channels) {
       return out;
     case 14:
       cv::cvtColor(m, out, cv::COLOR_GRAY2BGRA);
-      if (out.depth() == CV_8U) {
-        return out;  // its alpha is 255 already
-      }
       break;
     case 31:
       cv::cvtColor(m, out, cv::COLOR_BGR2GRAY);
       return out;
     case 34:
       cv::cvtColor(m, out, cv::COLOR_BGR2BGRA);
-      if (out.depth() == CV_8U) {
-        return out;
-      }
       break;
     case 41:
       cv::cvtColor(m, out, cv::COLOR_BGRA2GRAY);
@@ -43,7 +37,10 @@ cv::Mat with_channels(const cv::Mat& m, int channels) {
       return with_channels(first, channels);
     }
   }
-  // An added alpha is opaque at 255, in float pictures as well.
+  // An added alpha is opaque at 255, in float pictures as well; an 8-bit one is 255 already.
+  if (out.depth() == CV_8U) {
+    return out;
+  }
   cv::Mat alpha(out.size(), CV_MAKETYPE(out.depth(), 1), cv::Scalar(255));
   cv::insertChannel(alpha, out, 3);
   return out;

@@ -14,6 +14,11 @@ inline cv::Mat like(const cv::Mat& m, const cv::Mat& kind) {
 // `m` converted to `type` (its channel count the same), each value times `scale` and saturated,
 // on all cores: OpenCV's convertTo runs on one.
 cv::Mat converted(const cv::Mat& m, int type, double scale);
+// Whether `m` alone holds its pixels, which it may then write in place: not a view of a host's
+// buffer, and shared with no other picture.
+inline bool sole_holder(const cv::Mat& m) {
+  return m.u != nullptr && m.u->refcount == 1;
+}
 // The full-scale value of a depth: 255 for 8-bit, 1 for float.
 inline double unit_of_depth(int depth) {
   return depth == CV_8U ? 255.0 : 1.0;

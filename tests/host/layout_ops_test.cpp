@@ -187,7 +187,7 @@ TEST_F(LayoutOps, TallStripsOfALargePictureAreBorderedInBandsOfRows) {
   }
 }
 
-TEST_F(LayoutOps, BordersFarWiderThanTheirPieceAreQuickAndTooWideOnesAnError) {
+TEST_F(LayoutOps, BordersFarWiderThanTheirPieceAreQuickTooWideOnesAnErrorAndNegativeOnesNone) {
   // A reflected or wrapped border repeats every two widths of its piece: over a piece 2 pixels
   // wide, a left border of 10^8 + 2 shows what a left border of 2 and a right one of 4 show.
   const cv::Mat photo = efx_test::photo({8, 5});
@@ -199,7 +199,14 @@ TEST_F(LayoutOps, BordersFarWiderThanTheirPieceAreQuickAndTooWideOnesAnError) {
     layer.copyMakeBorder(src, narrow, {3, 0, 2, 5}, {0, 0, 8, 5}, {0, 0, 2, 4}, rule);
     EXPECT_EQ(efx_test::max_difference(at(wide), at(narrow)), 0);
   }
+  // A negative border is none, however far below zero.
   const Handle src = put(photo);
+  const Handle none = put(cv::Mat(5, 8, CV_8UC3, cv::Scalar::all(90)));
+  const Handle negative = put(cv::Mat(5, 8, CV_8UC3, cv::Scalar::all(90)));
+  layer.copyMakeBorder(src, none, {3, 0, 2, 5}, {0, 0, 8, 5}, {0, 0, 0, 0}, efx::BorderRule::wrap);
+  layer.copyMakeBorder(src, negative, {3, 0, 2, 5}, {0, 0, 8, 5}, {-3e9, 0, -3e9, 0},
+                       efx::BorderRule::wrap);
+  EXPECT_EQ(efx_test::max_difference(at(negative), at(none)), 0);
   EXPECT_THROW(layer.copyMakeBorder(src, src, {0, 0, 2, 2}, {0, 0, 8, 5}, {0, 0, 1e12, 0},
                                     efx::BorderRule::reflect),
                efx::Error);

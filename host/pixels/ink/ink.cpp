@@ -4,6 +4,7 @@
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 
+#include "host/pixels/bands.hpp"
 #include "host/pixels/enlarged_rows.hpp"
 #include "host/pixels/kinds.hpp"
 #include "host/pixels/smoothing/blur.hpp"
@@ -58,13 +59,10 @@ cv::Mat enlarged_colour_length(const cv::Mat& src, cv::Size size) {
   cv::Mat out(size, CV_32F);
   const EnlargedRows map(src.size(), size, src.channels());
   // Bands of rows, each reading its rows in rising order through a cache of its own.
-  const int bands = std::clamp(size.height / 32, 1, 4 * std::max(1, cv::getNumThreads()));
-  cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
+  for_bands(size.height, [&](const cv::Range& band) {
     EnlargedRows::Cache rows(map);
-    for (int band = range.start; band < range.end; ++band) {
-      for (int y = size.height * band / bands; y < size.height * (band + 1) / bands; ++y) {
-        colour_length_row(rows.row(src, y), size.width, src.channels(), out.ptr<float>(y));
-      }
+    for (int y = band.start; y < band.end; ++y) {
+      colour_length_row(rows.row(src, y), size.width, src.channels(), out.ptr<float>(y));
     }
   });
   return out;

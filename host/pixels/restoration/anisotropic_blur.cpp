@@ -221,8 +221,8 @@ cv::Mat anisotropic_blur(const cv::Mat& src, const AnisotropicBlurSettings& s) {
   const int channels = src.channels() == 2 ? 3 : src.channels();
   // The picture on 0..255 in floats; made twice, so that it is not held while the tensors are.
   const auto working_copy = [&] {
-    return converted(as_kind(src, channels, CV_32F), CV_MAKETYPE(CV_32F, channels),
-                     255.0 / full_scale(src));
+    return converted(as_kind(src, channels, src.depth() == CV_8U ? CV_8U : CV_32F),
+                     CV_MAKETYPE(CV_32F, channels), 255.0 / full_scale(src));
   };
   Tensors t = tensors(working_copy(), s);
   Kernel kernel;

@@ -120,8 +120,11 @@ cv::Mat gaussian(const cv::Mat& src, double sigma,
 }
 
 void gaussian_in_place(cv::Mat& img, double sigma) {
+  if (!(sigma > 0)) {
+    return;  // blurred by nothing
+  }
   sigma = std::min(sigma, 1e4);
-  if (img.depth() != CV_32F || !(sigma > 0) || !by_boxes(sigma, img)) {
+  if (img.depth() != CV_32F || !by_boxes(sigma, img)) {
     img = gaussian(img, sigma);
     return;
   }

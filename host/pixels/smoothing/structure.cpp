@@ -183,9 +183,8 @@ cv::Mat smooth_along(const cv::Mat& img, TangentField field, double length,
   }
   // Each pixel's steps, scaled down where the structure is not coherent: written over the
   // field's tangents when the field is no one else's.
-  const auto own = [](const cv::Mat& m) { return m.u != nullptr && m.u->refcount == 1; };
-  cv::Mat tx = own(field.tx) ? field.tx : cv::Mat(img.size(), CV_32F);
-  cv::Mat ty = own(field.ty) ? field.ty : cv::Mat(img.size(), CV_32F);
+  cv::Mat tx = sole_holder(field.tx) ? field.tx : cv::Mat(img.size(), CV_32F);
+  cv::Mat ty = sole_holder(field.ty) ? field.ty : cv::Mat(img.size(), CV_32F);
   const auto floor = static_cast<float>(std::clamp(incoherent_share, 0.0, 1.0));
   const auto fstep = static_cast<float>(step);
   cv::parallel_for_(cv::Range(0, img.rows), [&](const cv::Range& rows) {
