@@ -29,24 +29,31 @@ std::uint32_t mixed(std::uint32_t x, std::uint32_t y, std::uint32_t step) {
   return h;
 }
 
-// One level: the picture in floats, where the hole is, and the places a source patch may sit.
+// One level: the picture in floats, where the hole is, the places a source patch may sit, and
+// the targets to be matched.
 struct Level {
   cv::Mat colour;                  // CV_32FC3, 0..255
   cv::Mat hole;                    // CV_8U, 255 in the hole
+  cv::Mat reach;                   // CV_8U, set where a pixel's patch reaches into the hole
   std::vector<cv::Point> sources;  // centres of patches that lie wholly outside the hole
+  std::vector<cv::Point> targets;  // every pixel whose patch reaches into the hole
+  cv::Mat index;                   // CV_32S, a target's place in `targets`, elsewhere -1
 };
 
 Level level_of(const cv::Mat& colour, const cv::Mat& hole) {
-  Level level{colour, hole, {}};
-  cv::Mat near_hole;
-  cv::dilate(hole, near_hole,
+  Level level{colour, hole, {}, {}, {}, cv::Mat(hole.size(), CV_32S, cv::Scalar(-1))};
+  cv::dilate(hole, level.reach,
              cv::getStructuringElement(cv::MORPH_RECT, {2 * kHalf + 1, 2 * kHalf + 1}));
   for (int y = kHalf; y < hole.rows - kHalf; ++y) {
     for (int x = kHalf; x < hole.cols - kHalf; ++x) {
-      if (near_hole.at<uchar>(y, x) == 0) {
+      if (level.reach.at<uchar>(y, x) == 0) {
         level.sources.emplace_back(x, y);
       }
     }
+  }
+  cv::findNonZero(level.reach, level.targets);
+  for (std::size_t i = 0; i < level.targets.size(); ++i) {
+    level.index.at<int>(level.targets[i]) = static_cast<int>(i);
   }
   return level;
 }
@@ -71,19 +78,16 @@ float distance(const cv::Mat& colour, cv::Point t, cv::Point s, float bound) {
 
 // Nearest source patches for every target (a pixel whose patch reaches into the hole), by
 // alternating propagation from the neighbours and a random search in shrinking windows.
-void match(const Level& level, const std::vector<cv::Point>& targets, cv::Mat& field,
-           std::uint32_t step) {
+void match(const Level& level, cv::Mat& field, std::uint32_t step) {
   const cv::Mat& colour = level.colour;
+  const std::vector<cv::Point>& targets = level.targets;
+  // The sources: inside the picture's margin and out of the hole's reach.
   const cv::Rect inner(kHalf, kHalf, colour.cols - 2 * kHalf, colour.rows - 2 * kHalf);
-  cv::Mat valid(colour.size(), CV_8U, cv::Scalar(0));
-  for (const cv::Point& s : level.sources) {
-    valid.at<uchar>(s) = 1;
-  }
-  const auto usable = [&](cv::Point s) { return inner.contains(s) && valid.at<uchar>(s) != 0; };
+  const auto usable = [&](cv::Point s) {
+    return inner.contains(s) && level.reach.at<uchar>(s) == 0;
+  };
   std::vector<float> cost(targets.size());
-  cv::Mat index(colour.size(), CV_32S, cv::Scalar(-1));
   for (std::size_t i = 0; i < targets.size(); ++i) {
-    index.at<int>(targets[i]) = static_cast<int>(i);
     cv::Point& s = field.at<cv::Point>(targets[i]);
     if (!usable(s)) {
       s = level.sources[mixed(targets[i].x, targets[i].y, step) % level.sources.size()];
@@ -110,7 +114,7 @@ void match(const Level& level, const std::vector<cv::Point>& targets, cv::Mat& f
       // What worked for the neighbour before this one, shifted by one pixel.
       for (const cv::Point n : {cv::Point(t.x - sign, t.y), cv::Point(t.x, t.y - sign)}) {
         if (n.x >= 0 && n.y >= 0 && n.x < colour.cols && n.y < colour.rows &&
-            index.at<int>(n) >= 0) {
+            level.index.at<int>(n) >= 0) {
           consider(i, field.at<cv::Point>(n) + (t - n));
         }
       }
@@ -129,10 +133,10 @@ void match(const Level& level, const std::vector<cv::Point>& targets, cv::Mat& f
 }
 
 // Each hole pixel as the mean of what the patches over it bring.
-void vote(Level& level, const std::vector<cv::Point>& targets, const cv::Mat& field) {
+void vote(Level& level, const cv::Mat& field) {
   cv::Mat sum(level.colour.size(), CV_32FC3, cv::Scalar::all(0));
   cv::Mat count(level.colour.size(), CV_32F, cv::Scalar(0));
-  for (const cv::Point& t : targets) {
+  for (const cv::Point& t : level.targets) {
     const cv::Point s = field.at<cv::Point>(t);
     for (int dy = -kHalf; dy <= kHalf; ++dy) {
       const int y = t.y + dy;
@@ -194,16 +198,10 @@ cv::Mat patch_filled(const cv::Mat& picture, const cv::Mat& hole, const cv::Mat&
     if (level.sources.empty()) {
       return start.clone();
     }
-    // Targets: every pixel whose patch reaches into the hole.
-    cv::Mat reach;
-    cv::dilate(level_hole, reach,
-               cv::getStructuringElement(cv::MORPH_RECT, {2 * kHalf + 1, 2 * kHalf + 1}));
-    std::vector<cv::Point> targets;
-    cv::findNonZero(reach, targets);
     cv::Mat next_field(size, CV_32SC2, cv::Scalar::all(-1));
     if (!field.empty()) {
       // The coarser level's matches, doubled.
-      for (const cv::Point& t : targets) {
+      for (const cv::Point& t : level.targets) {
         const cv::Point c(std::min(t.x / 2, field.cols - 1), std::min(t.y / 2, field.rows - 1));
         const cv::Point s = field.at<cv::Point>(c);
         if (s.x >= 0) {
@@ -214,8 +212,8 @@ cv::Mat patch_filled(const cv::Mat& picture, const cv::Mat& hole, const cv::Mat&
     field = next_field;
     const int rounds = l + 1 == scales.size() ? 2 : 4;
     for (int round = 0; round < rounds; ++round) {
-      match(level, targets, field, static_cast<std::uint32_t>(l * 8 + round));
-      vote(level, targets, field);
+      match(level, field, static_cast<std::uint32_t>(l * 8 + round));
+      vote(level, field);
     }
     previous = level.colour;
   }
