@@ -452,18 +452,9 @@ cv::Mat cut_paper(const cv::Mat& src, double detail, const efx::Segmentation& se
     if (cv::contourArea(contours[c]) < 2) {
       continue;  // a thread one working pixel wide: no piece of paper, only a grey dash
     }
-    std::vector<cv::Point> simple;
-    cv::approxPolyDP(contours[c], simple, tolerance, true);
-    if (simple.size() < 3) {
-      simple = contours[c];
-    }
-    std::vector<cv::Point2f> corners;
-    corners.reserve(simple.size());
-    for (const cv::Point& p : simple) {
-      // Working pixel centres (past the frame of one) to picture pixel centres.
-      corners.emplace_back(float((p.x - 1 + 0.5) * s - 0.5), float((p.y - 1 + 0.5) * s - 0.5));
-    }
-    std::vector<cv::Point2f> shape = shaped(corners, kind);
+    // Past the map's frame of one working pixel.
+    std::vector<cv::Point2f> shape =
+        shaped(picture_outline(contours[c], tolerance, s, {-1, -1}), kind);
     cv::Point2f centre(0, 0);
     for (const cv::Point2f& p : shape) {
       centre += p;

@@ -92,26 +92,31 @@ std::vector<Outline> outlines(const Regions& regions, double tolerance, int min_
     std::vector<cv::Vec4i> hierarchy;
     cv::findContours(mask, contours, hierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_SIMPLE);
     for (std::size_t c = 0; c < contours.size(); ++c) {
-      std::vector<cv::Point> simple;
-      if (tolerance > 0) {
-        cv::approxPolyDP(contours[c], simple, tolerance / s, true);
-      } else {
-        simple = contours[c];
-      }
-      if (simple.size() < 3 && contours[c].size() >= 3) {
-        simple = contours[c];
-      }
-      Outline outline{l, {}, hierarchy[c][3] >= 0};
-      outline.points.reserve(simple.size());
-      for (const cv::Point& p : simple) {
-        // Working pixel centres to picture pixel centres.
-        outline.points.emplace_back(float((p.x - 1 + box.x + 0.5) * s - 0.5),
-                                    float((p.y - 1 + box.y + 0.5) * s - 0.5));
-      }
-      out.push_back(std::move(outline));
+      // The mask's margin of one pixel, and its box.
+      out.push_back({l, picture_outline(contours[c], tolerance / s, s, box.tl() - cv::Point(1, 1)),
+                     hierarchy[c][3] >= 0});
     }
   }
   return out;
+}
+
+std::vector<cv::Point2f> picture_outline(const std::vector<cv::Point>& contour, double tolerance,
+                                         double scale, cv::Point offset) {
+  std::vector<cv::Point> simple;
+  if (tolerance > 0) {
+    cv::approxPolyDP(contour, simple, tolerance, true);
+  }
+  if (!(tolerance > 0) || (simple.size() < 3 && contour.size() >= 3)) {
+    simple = contour;
+  }
+  std::vector<cv::Point2f> points;
+  points.reserve(simple.size());
+  for (const cv::Point& p : simple) {
+    // Working pixel centres to picture pixel centres.
+    points.emplace_back(float((p.x + offset.x + 0.5) * scale - 0.5),
+                        float((p.y + offset.y + 0.5) * scale - 0.5));
+  }
+  return points;
 }
 
 std::vector<cv::Point> draw_points(const std::vector<cv::Point2f>& points) {

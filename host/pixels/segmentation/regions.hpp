@@ -44,6 +44,13 @@ struct Outline {
 // working pixels give none.
 std::vector<Outline> outlines(const Regions& regions, double tolerance, int min_area = 4);
 
+// A contour traced at the working size, simplified by Douglas-Peucker with `tolerance` working
+// pixels (0 keeps the staircase, as does a simplification to fewer than three points), in
+// picture pixels: its points lie `offset` from the working pixels, which are `scale` picture
+// pixels wide.
+std::vector<cv::Point2f> picture_outline(const std::vector<cv::Point>& contour, double tolerance,
+                                         double scale, cv::Point offset);
+
 // Integer points in picture pixels times 2^shift, for the anti-aliased drawing of OpenCV.
 constexpr int kDrawShift = 4;
 std::vector<cv::Point> draw_points(const std::vector<cv::Point2f>& points);
