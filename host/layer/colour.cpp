@@ -57,9 +57,7 @@ void CvColour::change_color_mode(Handle src, Handle dst, int code) {
 void CvColour::multiply_f_channel(Handle img, int channel, double factor, Handle dst) {
   const double f = finite(factor, "a channel factor");
   check_channel(read(img), channel);
-  cv::Mat out = img.id == dst.id ? write(img) : read(img).clone();
-  pixels::multiply_channel(out, channel, f);
-  put(dst, out);
+  pixels::multiply_channel(write_from(img, dst), channel, f);
 }
 
 void CvColour::add_f_channel(Handle img, int channel, double value, Handle dst) {

@@ -2,6 +2,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "host/pixels/bands.hpp"
 #include "host/pixels/blend.hpp"
 #include "host/pixels/kinds.hpp"
 
@@ -193,18 +194,13 @@ void CvCore::setTo_channel(Handle dst, Handle src, int dst_ch, int src_ch) {
 
 void CvCore::absdiff(Handle img, double value, Handle dst) {
   const cv::Mat& source = read(img);
-  cv::Mat out;
   const double v = finite(value, "an absdiff value");
   cv::Scalar scalar = cv::Scalar::all(v);
   if (source.channels() == 4) {
     scalar[3] = 0;
   }
-  out.create(source.size(), source.type());
-  cv::parallel_for_(cv::Range(0, source.rows), [&](const cv::Range& rows) {
-    cv::Mat band = out.rowRange(rows.start, rows.end);
-    cv::absdiff(source.rowRange(rows.start, rows.end), scalar, band);
-  });
-  put(dst, out);
+  put(dst, pixels::in_bands(
+               source, [&](const cv::Mat& in, cv::Mat& part) { cv::absdiff(in, scalar, part); }));
 }
 
 }  // namespace host

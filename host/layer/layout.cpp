@@ -104,10 +104,7 @@ void CvLayout::multiply_channel_float(Handle img, int channel, Handle factor, Ha
   }
   // A float picture that has the channel is scaled in place: a copy of a 4000 x 3000 picture
   // of four float channels is 192 MB.
-  if (dst != img) {
-    put(dst, source.clone());
-  }
-  pixels::multiply_channel(write(dst), channel, f);
+  pixels::multiply_channel(write_from(img, dst), channel, f);
 }
 
 void CvLayout::draw_triangle(Handle img, efx::Point a, efx::Point b, efx::Point c,

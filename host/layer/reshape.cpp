@@ -36,35 +36,32 @@ int within(int p, int length, int code) {
 // starts at `origin`, in the piece's own coordinates: a row of the piece at a time, without
 // making the bordered picture.
 void bordered_into(const cv::Mat& piece, cv::Mat out, cv::Point origin, int code) {
-  const int bytes = static_cast<int>(piece.elemSize());
-  // The piece's column for each of the output's, and the run that needs none of them.
+  const auto bytes = static_cast<std::ptrdiff_t>(piece.elemSize());
+  // The run of the output's columns that lies in the piece, copied whole, and the piece's column
+  // for each of the others.
+  const int first = std::clamp(-origin.x, 0, out.cols);
+  const int last = std::clamp(piece.cols - origin.x, first, out.cols);
   std::vector<int> columns(static_cast<std::size_t>(out.cols));
-  int first = out.cols;
-  int last = 0;
   for (int x = 0; x < out.cols; ++x) {
-    const int column = origin.x + x;
-    if (column >= 0 && column < piece.cols) {
-      first = std::min(first, x);
-      last = x + 1;
-    }
-    columns[static_cast<std::size_t>(x)] = within(column, piece.cols, code);
+    columns[static_cast<std::size_t>(x)] = within(origin.x + x, piece.cols, code);
   }
   const auto rows = [&](const cv::Range& range) {
     for (int y = range.start; y < range.end; ++y) {
       const uchar* from = piece.ptr(within(origin.y + y, piece.rows, code));
       uchar* to = out.ptr(y);
-      for (int x = 0; x < out.cols; ++x) {
-        if (x == first) {
-          std::memcpy(to + static_cast<std::ptrdiff_t>(x) * bytes,
-                      from + static_cast<std::ptrdiff_t>(origin.x + x) * bytes,
-                      static_cast<std::size_t>(last - first) * static_cast<std::size_t>(bytes));
-          x = last - 1;
-          continue;
-        }
-        std::memcpy(
-            to + static_cast<std::ptrdiff_t>(x) * bytes,
-            from + static_cast<std::ptrdiff_t>(columns[static_cast<std::size_t>(x)]) * bytes,
-            static_cast<std::size_t>(bytes));
+      const auto one = [&](int x) {
+        std::memcpy(to + x * bytes, from + columns[static_cast<std::size_t>(x)] * bytes,
+                    static_cast<std::size_t>(bytes));
+      };
+      for (int x = 0; x < first; ++x) {
+        one(x);
+      }
+      if (last > first) {
+        std::memcpy(to + first * bytes, from + (origin.x + first) * bytes,
+                    static_cast<std::size_t>((last - first) * bytes));
+      }
+      for (int x = last; x < out.cols; ++x) {
+        one(x);
       }
     }
   };

@@ -73,6 +73,13 @@ cv::Mat& LayerState::write(efx::Handle handle) {
   return held.picture;
 }
 
+cv::Mat& LayerState::write_from(efx::Handle src, efx::Handle dst) {
+  if (dst != src) {
+    put(dst, read(src));  // shared, and copied as it is unshared for the write
+  }
+  return write(dst);
+}
+
 LayerState::Landing LayerState::landing(efx::Handle src, efx::Handle dst, efx::Rect from,
                                         efx::Point to) {
   // Held here before the target is unshared for writing.

@@ -43,6 +43,9 @@ class LayerState {
   void put(efx::Handle handle, cv::Mat picture);
   // The picture of a held handle for writing in place: unshared first.
   cv::Mat& write(efx::Handle handle);
+  // The picture of `dst` for writing in place, a copy of `src`'s first when they differ: for an
+  // operation that changes a picture where it lies.
+  cv::Mat& write_from(efx::Handle src, efx::Handle dst);
   // Replaces the picture of a handle by the bilinear enlargement of the float `source` to
   // `size` (as `pixels::fitted` makes it), made when the picture is first read or written. Until
   // then an operation may read the enlargement row by row from `enlargement`, so that a
