@@ -264,9 +264,16 @@ TEST(LayerSharing, AWriteReachesOnlyItsOwnHandle) {
       {"a copy of the whole into a clone",
        [](efx_test::OnHost& h, Handle a) { return h.layer.clone_image(a); },
        [&](host::Layer& l, Handle b) {
-         l.copyTo(b, b, {0, 0, 7, 6}, {1, 2});
+         pasted(l, b);
          l.fill(b, efx::kWhite);
        }},
+      {"a conversion to the same kind",
+       [](efx_test::OnHost& h, Handle a) {
+         const Handle b = h.layer.create_image({1, 1});
+         h.layer.convert_bw_to_rgb(a, b);
+         return b;
+       },
+       white},
       {"a load of a picture in the host's memory",
        [&](efx_test::OnHost& h, Handle) {
          h.runner.set_slot("wrapped", wrapped);
