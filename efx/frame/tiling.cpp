@@ -82,7 +82,8 @@ Rect tile_rect(const Layout& layout, Size size, int i, int j) {
 }
 
 // White, with ramps to black over the 2 o pixels that the tile shares with each neighbour, so
-// that neighbouring masks are complementary. Column bands are drawn last.
+// that neighbouring masks are complementary. Where bands cross they multiply, so the four masks
+// of a corner still add up to white and each reaches black only at its own tile's edge.
 void feather_mask(ImageLayer& layer, Handle mask, const Layout& layout, int i, int j) {
   const double band = 2 * layout.o;
   const Size t = layout.tile;
@@ -108,6 +109,25 @@ void feather_mask(ImageLayer& layer, Handle mask, const Layout& layout, int i, i
   }
 }
 
+// The `area` of `source` (of `size`) into the corner of `tile` (of `tile_size`). Where the tile
+// reaches past the picture's edge it holds the picture mirrored there, as a filter of the whole
+// picture sees it, rather than what the tile before it left.
+void cut_tile(ImageLayer& layer, Handle source, Size size, Size tile_size, Rect area, Handle tile) {
+  const double right = std::max(0.0, tile_size.w - area.w);
+  const double bottom = std::max(0.0, tile_size.h - area.h);
+  if (right == 0 && bottom == 0) {
+    layer.copyTo(source, tile, area, {0, 0});
+    return;
+  }
+  // The piece reaches back far enough for its mirror image to be the picture's.
+  const double x = std::max(0.0, std::min(area.x, size.w - right));
+  const double y = std::max(0.0, std::min(area.y, size.h - bottom));
+  const Rect piece{x, y, size.w - x, size.h - y};
+  layer.copyMakeBorder(
+      source, tile, piece, {x - area.x, y - area.y, piece.w + right, piece.h + bottom},
+      {.top = 0, .bottom = bottom, .left = 0, .right = right}, BorderRule::reflect);
+}
+
 // The scratch images of one call, made once and reused for every tile.
 struct Scratch {
   Image tile;
@@ -129,8 +149,9 @@ struct Scratch {
   Handle destination() const { return out.handle().id != 0 ? out.handle() : tile.handle(); }
 
   // Refreshes the tile from the source and prepares the destination tile.
-  void load(ImageLayer& layer, Handle source, Rect area, TileOutput output) {
-    layer.copyTo(source, tile, area, {0, 0});
+  void load(ImageLayer& layer, Handle source, Size size, Size tile_size, Rect area,
+            TileOutput output) {
+    cut_tile(layer, source, size, tile_size, area, tile);
     switch (output.start) {
       case TileStart::in_place:
         break;
@@ -145,6 +166,18 @@ struct Scratch {
         break;
     }
   }
+};
+
+// Tells the layer where the tile lies while the worker runs on it, also when the worker throws.
+class TileOpen {
+ public:
+  TileOpen(ImageLayer& layer, const TilePlace& place) : layer_(layer) { layer_.begin_tile(place); }
+  ~TileOpen() { layer_.end_tile(); }
+  TileOpen(const TileOpen&) = delete;
+  TileOpen& operator=(const TileOpen&) = delete;
+
+ private:
+  ImageLayer& layer_;
 };
 
 template <class Body>
@@ -174,8 +207,11 @@ void split_fun(Run& run, const TileWorker& worker, Handle source, Size size, Til
   Scratch scratch(run, source, layout.tile, output);
   each_tile(run, layout, size, [&](int i, int j, Rect area) {
     Scope work(layer, 0.9);
-    scratch.load(layer, source, area, output);
-    worker(scratch.tile, scratch.destination());
+    scratch.load(layer, source, size, layout.tile, area, output);
+    {
+      const TileOpen open(layer, {source, size, {area.x, area.y}, layout.tile});
+      worker(scratch.tile, scratch.destination());
+    }
     work.next(0.1);
     feather_mask(layer, scratch.mask, layout, i, j);
     layer.blendTo(scratch.destination(), result, scratch.mask, area);
@@ -191,10 +227,11 @@ void zendra_split_fun(Run& run, const PairedTileWorker& worker, Handle source, S
   Image reference_tile = run.clone(reference);
   layer.trim(reference_tile, reference_tile, {0, 0, layout.tile.w, layout.tile.h});
   each_tile(run, layout, size, [&](int i, int j, Rect area) {
-    scratch.load(layer, source, area, output);
-    layer.copyTo(reference, reference_tile, area, {0, 0});
+    scratch.load(layer, source, size, layout.tile, area, output);
+    cut_tile(layer, reference, size, layout.tile, area, reference_tile);
     {
       Scope work(layer, 1.0);
+      const TileOpen open(layer, {source, size, {area.x, area.y}, layout.tile});
       worker(scratch.tile, scratch.destination(), reference_tile);
     }
     feather_mask(layer, scratch.mask, layout, i, j);

@@ -14,8 +14,11 @@ class CompositingOps {
   // complementary ramps join seamlessly: the layer keeps beside `dst` the weight W laid so far
   // (0 after any other write) and mixes a new tile in by m / (W + m). `dst` keeps its size.
   virtual void blendTo(Handle src, Handle dst, Handle mask, Rect area) = 0;
-  // Fills `area` of `img` with a linear ramp from `first` to `second`. Angle 0 runs from the
-  // top edge to the bottom edge, 90 from the left edge to the right edge (degrees).
+  // Multiplies `area` of `img` by a linear ramp from `first` to `second` (each channel as a
+  // fraction of 255): on white it is the ramp itself, and where ramps cross they multiply, so
+  // that the feather masks of four tiles meeting at a corner still add up to white. Angle 0
+  // runs from the top edge to the bottom edge, 90 from the left edge to the right edge
+  // (degrees).
   virtual void fill_gradient_rect(Handle img, Colour first, Colour second, double angle,
                                   Rect area) = 0;
   // `top`, colour with alpha, laid over `bottom` by its alpha, into `dst`.

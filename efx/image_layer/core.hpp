@@ -29,6 +29,23 @@ class CoreOps {
   virtual void begin_progress(double fraction) = 0;
   virtual void end_progress() = 0;
 
+  // Tiles. A tiled runner cuts a picture into overlapping tiles and runs a worker on one at a
+  // time; around each worker it calls `begin_tile` with where that tile lies, and `end_tile`.
+  // In between, an image of `place.tile`'s size is that tile, and an operation given one gives
+  // there what it gives on the whole picture:
+  // - lengths relative to the picture (a fraction of its side, a count of cells or strokes
+  //   across it, a bounded working size) are taken relative to `place.picture_size`;
+  // - grids, hashed randomness and positions (a lamp, a centre) are laid in the picture's
+  //   coordinates: the tile's pixel (u, v) is the picture's (origin.x + u, origin.y + v);
+  // - what depends on the whole picture (a threshold, a palette, a segmentation) is taken from
+  //   the whole of `place.picture`, once a run, and cut to the tile, where the operation is given
+  //   the tile as it was cut (or as an earlier such operation left it).
+  // Images of any other size are pictures of their own. Beyond the picture's edge a tile holds
+  // the picture mirrored there. A layer that ignores these calls still runs every effect, each
+  // tile then taken as a small photo of its own.
+  virtual void begin_tile(const TilePlace& place) = 0;
+  virtual void end_tile() = 0;
+
   // The image of a slot, as a new handle: colour (3 channels), with alpha (4), or grey (1), 8-bit.
   // A missing slot is an `efx::Error` that names it. Changing or releasing the handle never
   // harms the slot.

@@ -87,8 +87,8 @@ void split(Run& run) {
 }
 
 // The seam mask of tile (i, j) at `size`: white, with ramps over the `o` pixels it shares with
-// each neighbour, rows first (top before bottom, left before right), so that the column ramps
-// win in the corners.
+// each neighbour, rows first (top before bottom, left before right); where they cross in the
+// corners the ramps multiply.
 void seam_mask(Run& run, Handle mask, Size size, const TileGrid& tiles, int i, int j) {
   ImageLayer& layer = run.layer;
   const double o = tiles.o;

@@ -26,6 +26,14 @@ void CvCore::end_progress() {
   }
 }
 
+void CvCore::begin_tile(const efx::TilePlace& place) {
+  open_tile({place.picture, pixel_point(place.origin), pixel_size(place.tile)});
+}
+
+void CvCore::end_tile() {
+  close_tile();
+}
+
 Handle CvCore::load_as(std::string_view slot, int channels) {
   const cv::Mat picture = slots().load(slot);
   return add(pixels::as_kind(picture, channels, CV_8U), true);

@@ -10,6 +10,8 @@ class CvCore : public virtual efx::CoreOps, protected virtual LayerState {
   bool provides(efx::Optional op) const override;
   void begin_progress(double fraction) override;
   void end_progress() override;
+  void begin_tile(const efx::TilePlace& place) override;
+  void end_tile() override;
   efx::Handle load_image(std::string_view slot) override;
   efx::Handle load_image_alpha(std::string_view slot) override;
   efx::Handle load_image_bw(std::string_view slot) override;

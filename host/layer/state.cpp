@@ -1,7 +1,9 @@
 #include "host/layer/state.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/pixels/kinds.hpp"
 
@@ -122,6 +124,87 @@ void LayerState::release_loaded_before(int frame) {
 
 void LayerState::release_all() {
   images_.clear();
+  tile_.reset();
+  wholes_.clear();
+}
+
+void LayerState::open_tile(const TileView& view) {
+  if (view.picture != wholes_of_) {
+    wholes_.clear();
+    wholes_of_ = view.picture;
+  }
+  tile_ = view;
+}
+
+LayerState::Place LayerState::place_of(const cv::Mat& picture) const {
+  if (tile_ && picture.size() == tile_->tile) {
+    return {tile_->origin, size_of(tile_->picture), true};
+  }
+  return {{0, 0}, picture.size(), false};
+}
+
+cv::Mat mirrored_cut(const cv::Mat& whole, cv::Rect area) {
+  const cv::Rect inside = area & cv::Rect({0, 0}, whole.size());
+  if (inside == area) {
+    return whole(area).clone();
+  }
+  cv::Mat out(area.size(), whole.type());
+  std::vector<int> columns(static_cast<std::size_t>(area.width));
+  for (int u = 0; u < area.width; ++u) {
+    columns[static_cast<std::size_t>(u)] =
+        cv::borderInterpolate(area.x + u, whole.cols, cv::BORDER_REFLECT);
+  }
+  const std::size_t pixel = whole.elemSize();
+  for (int v = 0; v < area.height; ++v) {
+    const uchar* row = whole.ptr(cv::borderInterpolate(area.y + v, whole.rows, cv::BORDER_REFLECT));
+    uchar* to = out.ptr(v);
+    for (int u = 0; u < area.width; ++u) {
+      std::memcpy(to + u * pixel, row + columns[static_cast<std::size_t>(u)] * pixel, pixel);
+    }
+  }
+  return out;
+}
+
+cv::Mat LayerState::through_whole(const cv::Mat& picture, const std::string& key,
+                                  const std::function<cv::Mat(const cv::Mat&)>& make) {
+  if (!tile_ || picture.size() != tile_->tile) {
+    return make(picture);
+  }
+  const cv::Rect area(tile_->origin, tile_->tile);
+  auto cut_from = [&](const cv::Mat& whole) {
+    if (whole.type() != picture.type()) {
+      return false;
+    }
+    const cv::Mat cut = mirrored_cut(whole, area);
+    return cv::norm(cut, picture, cv::NORM_INF) == 0;
+  };
+  // The whole picture that the tile was cut from: the tiled picture, or a whole result.
+  std::optional<std::string> chain;
+  const cv::Mat& tiled = read(tile_->picture);
+  if (cut_from(tiled)) {
+    chain = "";
+  } else {
+    for (const auto& [made_by, whole] : wholes_) {
+      if (cut_from(whole)) {
+        chain = made_by;
+        break;
+      }
+    }
+  }
+  if (!chain) {
+    return make(picture);
+  }
+  const std::string made_by = *chain + "\n" + key;
+  auto it = wholes_.find(made_by);
+  if (it == wholes_.end()) {
+    const cv::Mat& whole = chain->empty() ? tiled : wholes_.at(*chain);
+    cv::Mat result = make(whole);
+    if (result.size() != whole.size()) {
+      return make(picture);
+    }
+    it = wholes_.emplace(made_by, std::move(result)).first;
+  }
+  return mirrored_cut(it->second, area);
 }
 
 std::size_t LayerState::owned_held() const {

@@ -3,7 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <opencv2/core.hpp>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -70,6 +74,31 @@ class LayerState {
   Landing landing(efx::Handle src, efx::Handle dst, efx::Rect from, efx::Point to);
   // The weight laid by `blendTo` since the last other write; created at zero.
   cv::Mat& weight(efx::Handle handle);
+  // The tile that a tiled runner works on (`efx::CoreOps::begin_tile`), if any.
+  struct TileView {
+    efx::Handle picture;  // the picture being tiled
+    cv::Point origin;     // the tile's corner in it
+    cv::Size tile;        // the tile images' size
+  };
+  void open_tile(const TileView& view);
+  void close_tile() { tile_.reset(); }
+  // Where a picture lies in the picture that its operation should take as the whole: an image of
+  // the open tile's size at the tile's origin in the tiled picture; any other image at (0, 0)
+  // of a picture of its own size.
+  struct Place {
+    cv::Point origin;
+    cv::Size picture;
+    bool in_tile = false;
+  };
+  Place place_of(const cv::Mat& picture) const;
+  // `make(picture)`, for an operation whose result depends on the whole picture: where `picture`
+  // is the open tile as it was cut from the tiled picture, or from the whole result of an
+  // earlier such step of the run, `make` runs once on that whole picture under `key` (which
+  // names the operation and its arguments) and its result is cut to the tile. `make` keeps the
+  // size of what it is given.
+  cv::Mat through_whole(const cv::Mat& picture, const std::string& key,
+                        const std::function<cv::Mat(const cv::Mat&)>& make);
+
   efx::Handle add(cv::Mat picture, bool loaded = false);
   void release(efx::Handle handle);
 
@@ -104,7 +133,15 @@ class LayerState {
   int frame_ = 0;
   SlotProvider* slots_ = nullptr;
   ProgressSink* progress_ = nullptr;
+  std::optional<TileView> tile_;
+  // Whole pictures made by `through_whole` for the tiled picture `wholes_of_`, by the chain of
+  // keys that made them.
+  std::map<std::string, cv::Mat> wholes_;
+  efx::Handle wholes_of_;
 };
+
+// The rectangle `area` of `whole`, mirrored at its edges where the rectangle reaches past them.
+cv::Mat mirrored_cut(const cv::Mat& whole, cv::Rect area);
 
 // A finite number, or an `efx::Error` that names what it was for.
 double finite(double value, const char* what);

@@ -425,17 +425,19 @@ void ramp(cv::Mat& img, cv::Rect area, efx::Colour first, efx::Colour second, do
   const double a[3] = {first.b, first.g, first.r};
   const double b[3] = {second.b, second.g, second.r};
   const int channels = img.channels();
-  const double scale = unit_of_depth(img.depth()) / 255.0;
   for (int y = clipped.y; y < clipped.y + clipped.height; ++y) {
     for (int x = clipped.x; x < clipped.x + clipped.width; ++x) {
       const double p = (x - area.x) * dx + (y - area.y) * dy;
       const double t = span > 0 ? std::clamp((p - lo) / span, 0.0, 1.0) : 0.0;
       for (int c = 0; c < std::min(channels, 3); ++c) {
-        const double v = (a[c] + (b[c] - a[c]) * t) * scale;
+        // The ramp multiplies what the pixel holds, as a fraction of white.
+        const double v = (a[c] + (b[c] - a[c]) * t) / 255.0;
         if (img.depth() == CV_8U) {
-          img.ptr<uchar>(y)[x * channels + c] = cv::saturate_cast<uchar>(std::lround(v));
+          uchar& held = img.ptr<uchar>(y)[x * channels + c];
+          held = cv::saturate_cast<uchar>(std::lround(held * v));
         } else {
-          img.ptr<float>(y)[x * channels + c] = static_cast<float>(v);
+          float& held = img.ptr<float>(y)[x * channels + c];
+          held = static_cast<float>(held * v);
         }
       }
     }

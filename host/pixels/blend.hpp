@@ -35,7 +35,9 @@ cv::Mat over(const cv::Mat& top, const cv::Mat& bottom);
 void lay_weighted(const cv::Mat& src, cv::Mat& dst, const cv::Mat& mask, cv::Mat& weight);
 
 // A linear ramp from `first` to `second` over `area` of `img`, at `angle` degrees (0 from top
-// to bottom, 90 from left to right); the end rows or columns take the end colours exactly.
+// to bottom, 90 from left to right), multiplied into what `area` holds (as fractions of white):
+// on white the end rows or columns take the end colours exactly, and ramps drawn across one
+// another give their product.
 void ramp(cv::Mat& img, cv::Rect area, efx::Colour first, efx::Colour second, double angle);
 
 }  // namespace host::pixels
