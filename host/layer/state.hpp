@@ -106,6 +106,9 @@ class LayerState {
   ProgressSink* progress_ = nullptr;
 };
 
+// The most pixels one image may hold: 2^28, a 16384 x 16384 square.
+inline constexpr double kMostPixels = 268435456.0;
+
 // A finite number, or an `efx::Error` that names what it was for.
 double finite(double value, const char* what);
 // A count of pixels rounded to whole, or an `efx::Error` beyond 2^28 either way.
