@@ -232,7 +232,7 @@ constexpr std::array<PictureKind, 20> kPictureKinds{{
     {".jpeg", true, true, false, false}, {".jpe", true, true, false, false},
     {".jp2", true, true, false, false},  {".bmp", true, true, false, false},
     {".dib", true, true, false, false},  {".pnm", true, true, false, false},
-    {".ras", true, true, false, false},  {".sr", true, true, false, false},
+    {".ras", false, true, false, false}, {".sr", true, true, false, false},
     {".ppm", false, true, false, false}, {".pgm", true, false, false, false},
     {".pbm", true, false, false, false}, {".exr", true, true, true, true},
     {".hdr", false, true, false, true},  {".pfm", true, true, false, true},
@@ -281,7 +281,15 @@ bool write_encoded(const std::string& partial, const cv::Mat& picture, const Pic
   std::vector<uchar> bytes;
   try {
     const QuietErrors quiet;
-    if (!cv::imencode(std::string(kind.ext), held_as(picture, kind), bytes)) {
+    const cv::Mat held = held_as(picture, kind);
+    std::vector<int> options;
+    if (kind.ext == ".pam") {  // without its tuple type a reader cannot tell grey from alpha
+      const int channels = held.channels();
+      options = {cv::IMWRITE_PAM_TUPLETYPE, channels == 1   ? cv::IMWRITE_PAM_FORMAT_GRAYSCALE
+                                            : channels == 3 ? cv::IMWRITE_PAM_FORMAT_RGB
+                                                            : cv::IMWRITE_PAM_FORMAT_RGB_ALPHA};
+    }
+    if (!cv::imencode(std::string(kind.ext), held, bytes, options)) {
       return false;
     }
   } catch (const cv::Exception&) {
