@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -591,7 +593,8 @@ std::string output_problem(const std::string& path) {
     return cannot + "a numbered pattern holds one %d, such as out_%03d.png";
   }
   const std::string first = pattern ? numbered(path, 1) : path;
-  if (fs::is_directory(first) || fs::path(first).filename().empty()) {
+  std::error_code error;
+  if (fs::is_directory(first, error) || fs::path(first).filename().empty()) {
     return cannot + "it is a folder";
   }
   const std::string ext = extension_of(first);
@@ -607,29 +610,29 @@ std::string output_problem(const std::string& path) {
     return cannot + "unknown picture format '" + ext + "'";
   }
   const fs::path parent = fs::path(first).parent_path();
-  if (!parent.empty() && !fs::is_directory(parent)) {
+  if (!parent.empty() && !fs::is_directory(parent, error)) {
     return cannot + "no folder '" + parent.string() + "'";
   }
-  // A file of this kind made where the output goes, and removed again.
-  const std::string probe = temporary_beside(first, ".probe");
-  bool made = false;
+  // The file the output is first written into, made and removed again; then a tiny picture or
+  // video of this kind in its place.
+  const std::string partial = temporary_beside(first);
+  const int file = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (file < 0) {
+    return cannot + "no file can be made there (" + std::strerror(errno) + ")";
+  }
+  ::close(file);
+  bool written = false;
   if (video != nullptr) {
     cv::VideoWriter writer;
-    made = open_writer(writer, probe, *video, 25, {16, 16});
+    written = open_writer(writer, partial, *video, 25, {16, 16});
     const QuietErrors quiet;
     writer.release();
   } else {
-    made = std::ofstream(probe, std::ios::binary).is_open();
-    if (made && !write_encoded(probe, cv::Mat(2, 2, CV_8UC3, cv::Scalar::all(128)), *picture)) {
-      std::error_code error;
-      fs::remove(probe, error);
-      return cannot + "this build cannot write '" + ext + "' pictures";
-    }
+    written = write_encoded(partial, cv::Mat(2, 2, CV_8UC3, cv::Scalar::all(128)), *picture);
   }
-  std::error_code error;
-  fs::remove(probe, error);
-  if (!made) {
-    return cannot + "a file cannot be made in '" + (parent.empty() ? "." : parent.string()) + "'";
+  fs::remove(partial, error);
+  if (!written) {
+    return cannot + "this build has no encoder for '" + ext + "'";
   }
   return "";
 }

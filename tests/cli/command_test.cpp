@@ -119,6 +119,7 @@ TEST_F(Command, AnOutputThatCannotBeWrittenIsRefusedBeforeTheRun) {
       {"out.gif", "videos are not written as '.gif'"},
       {"out_%s.png", "holds one %d"},
       {"out_%d_%d.png", "holds one %d"},
+      {std::string(250, 'a') + ".png", "no file can be made there"},  // its partial file's name
   };
   for (const auto& c : cases) {
     // The input does not exist: a check made after reading it would say so instead.
