@@ -218,6 +218,17 @@ std::optional<cv::Size> portable_map_size(const std::vector<uchar>& b) {
   return sized(w, number(token()));
 }
 
+cv::Mat to_8bit(cv::Mat picture) {
+  if (picture.depth() == CV_16U) {
+    picture.convertTo(picture, CV_MAKETYPE(CV_8U, picture.channels()), 1.0 / 257);
+  } else if (picture.depth() == CV_32F) {
+    picture.convertTo(picture, CV_MAKETYPE(CV_8U, picture.channels()), 255);
+  } else if (picture.depth() != CV_8U) {
+    picture.convertTo(picture, CV_MAKETYPE(CV_8U, picture.channels()));
+  }
+  return picture;
+}
+
 // The kind of a picture file an extension names, and what that kind holds.
 struct PictureKind {
   std::string_view ext;
@@ -269,11 +280,8 @@ cv::Mat held_as(const cv::Mat& picture, const PictureKind& kind) {
   if (kind.floats && depth != CV_32F) {
     const double scale = depth == CV_8U ? 1.0 / 255 : depth == CV_16U ? 1.0 / 65535 : 1.0;
     out.convertTo(out, CV_MAKETYPE(CV_32F, out.channels()), scale);
-  } else if (!kind.floats && depth != CV_8U && !(depth == CV_16U && kind.alpha)) {
-    const double scale = depth == CV_32F || depth == CV_64F ? 255.0
-                         : depth == CV_16U                  ? 1.0 / 257
-                                                            : 1.0;
-    out.convertTo(out, CV_MAKETYPE(CV_8U, out.channels()), scale);
+  } else if (!kind.floats) {
+    out = to_8bit(out);
   }
   return out;
 }
@@ -374,17 +382,6 @@ bool one_number(const std::string& pattern) {
     i = j;
   }
   return numbers == 1;
-}
-
-cv::Mat to_8bit(cv::Mat picture) {
-  if (picture.depth() == CV_16U) {
-    picture.convertTo(picture, CV_MAKETYPE(CV_8U, picture.channels()), 1.0 / 257);
-  } else if (picture.depth() == CV_32F) {
-    picture.convertTo(picture, CV_MAKETYPE(CV_8U, picture.channels()), 255);
-  } else if (picture.depth() != CV_8U) {
-    picture.convertTo(picture, CV_MAKETYPE(CV_8U, picture.channels()));
-  }
-  return picture;
 }
 
 std::string temporary_beside(const std::string& path, const std::string& tag = "") {
