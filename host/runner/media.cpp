@@ -291,13 +291,25 @@ bool write_encoded(const std::string& partial, const cv::Mat& picture, const Pic
   std::vector<uchar> bytes;
   try {
     const QuietErrors quiet;
-    const cv::Mat held = held_as(picture, kind);
+    cv::Mat held = held_as(picture, kind);
     std::vector<int> options;
-    if (kind.ext == ".pam") {  // without its tuple type a reader cannot tell grey from alpha
+    if (kind.ext == ".pam") {
+      // Without its tuple type a reader cannot tell grey from alpha; OpenCV writes the channels
+      // in its own order, where the format has red first.
       const int channels = held.channels();
       options = {cv::IMWRITE_PAM_TUPLETYPE, channels == 1   ? cv::IMWRITE_PAM_FORMAT_GRAYSCALE
                                             : channels == 3 ? cv::IMWRITE_PAM_FORMAT_RGB
                                                             : cv::IMWRITE_PAM_FORMAT_RGB_ALPHA};
+      if (channels >= 3) {
+        cv::Mat red_first;  // a new picture: `held` may share the caller's pixels
+        cv::cvtColor(held, red_first, channels == 3 ? cv::COLOR_BGR2RGB : cv::COLOR_BGRA2RGBA);
+        held = red_first;
+      }
+    } else if (kind.ext == ".pbm") {
+      // OpenCV makes only a black pixel black; a bilevel picture splits at mid-grey.
+      cv::Mat bilevel;
+      cv::threshold(held, bilevel, 127, 255, cv::THRESH_BINARY);
+      held = bilevel;
     }
     if (!cv::imencode(std::string(kind.ext), held, bytes, options)) {
       return false;
@@ -470,6 +482,11 @@ cv::Mat read_picture(const std::string& path) {
     if (!picture.empty() && picture.channels() != 4) {
       // Read again with the EXIF orientation applied; depth and grey kept.
       picture = cv::imdecode(bytes, cv::IMREAD_ANYDEPTH | cv::IMREAD_ANYCOLOR);
+    }
+    // OpenCV reads a PAM's channels as they lie, where the format has red first.
+    if (starts_with(bytes, "P7") && picture.channels() >= 3) {
+      cv::cvtColor(picture, picture,
+                   picture.channels() == 3 ? cv::COLOR_RGB2BGR : cv::COLOR_RGBA2BGRA);
     }
   } catch (const cv::Exception&) {
     picture.release();

@@ -156,17 +156,20 @@ TEST_F(Command, EveryResultIsStoredInEveryFormat) {
   }
 }
 
-// Every kind of picture in every format: grey, colour, colour with alpha and float, each of a
-// flat grey that must come back as it went in (but for the 1-bit and the lossy formats).
+// Every kind of picture in every format: grey, colour, colour with alpha and float, each of one
+// tone that must come back as it went in, channel by channel (within the lossy formats' error),
+// made grey or colour as the format holds it.
 TEST(PictureFiles, HoldWhatTheFormatTakes) {
   const std::string dir = testing::TempDir() + "efx_cli_kinds_" + std::to_string(::getpid()) + "/";
   fs::create_directories(dir);
   const cv::Size size(9, 7);
+  const cv::Scalar colour(40, 100, 200);  // blue, green, red
+  const double grey_of_colour = 0.114 * 40 + 0.587 * 100 + 0.299 * 200;
   const cv::Mat pictures[] = {
       cv::Mat(size, CV_8UC1, cv::Scalar::all(100)),
-      cv::Mat(size, CV_8UC3, cv::Scalar::all(100)),
-      cv::Mat(size, CV_8UC4, cv::Scalar(100, 100, 100, 200)),
-      cv::Mat(size, CV_32FC3, cv::Scalar::all(100.0 / 255)),
+      cv::Mat(size, CV_8UC3, colour),
+      cv::Mat(size, CV_8UC4, cv::Scalar(40, 100, 200, 160)),
+      cv::Mat(size, CV_32FC3, colour / 255),
   };
   const struct {
     std::string ext;
@@ -175,15 +178,16 @@ TEST(PictureFiles, HoldWhatTheFormatTakes) {
     double tolerance;
   } formats[] = {
       {".png", 0, true, 0},  {".tif", 0, true, 0},  {".pam", 0, true, 0},  {".jpg", 0, false, 4},
-      {".bmp", 0, false, 0}, {".pnm", 0, false, 0}, {".ppm", 3, false, 0}, {".pgm", 1, false, 0},
-      {".webp", 0, true, 4}, {".ras", 3, false, 0}, {".pfm", 0, false, 1}, {".hdr", 3, false, 2},
+      {".bmp", 0, false, 0}, {".pnm", 0, false, 0}, {".ppm", 3, false, 0}, {".pgm", 1, false, 1},
+      {".webp", 0, true, 4}, {".ras", 3, false, 0}, {".pfm", 0, false, 1}, {".hdr", 3, false, 3},
+      {".pbm", 1, false, 0},
   };
   for (const auto& format : formats) {
     for (const cv::Mat& picture : pictures) {
       const std::string path = dir + "p" + format.ext;
-      ASSERT_NO_THROW(host::write_picture(path, picture)) << format.ext << picture.channels();
-      cv::Mat back = cv::imread(path, cv::IMREAD_UNCHANGED);
-      ASSERT_FALSE(back.empty()) << path;
+      const std::string what = format.ext + " from " + std::to_string(picture.channels());
+      ASSERT_NO_THROW(host::write_picture(path, picture)) << what;
+      const cv::Mat back = host::read_picture(path);
       int expected = format.channels;
       if (expected == 0) {
         expected = picture.channels() == 4 && !format.alpha ? 3 : picture.channels();
@@ -191,14 +195,26 @@ TEST(PictureFiles, HoldWhatTheFormatTakes) {
       if (format.ext == ".webp" && picture.channels() == 1) {
         expected = 3;  // WebP has no grey
       }
-      EXPECT_EQ(back.channels(), expected) << format.ext << " from " << picture.channels();
-      EXPECT_EQ(back.size(), size) << format.ext;
-      if (back.depth() == CV_32F) {
-        back.convertTo(back, CV_8U, 255);
+      ASSERT_EQ(back.channels(), expected) << what;
+      EXPECT_EQ(back.size(), size) << what;
+      const cv::Scalar mean = cv::mean(back);
+      for (int c = 0; c < std::min(expected, 3); ++c) {
+        double want = picture.channels() == 1 ? 100 : expected == 1 ? grey_of_colour : colour[c];
+        if (format.ext == ".pbm") {
+          want = want < 128 ? 0 : 255;
+        }
+        EXPECT_NEAR(mean[c], want, format.tolerance) << what << ", channel " << c;
       }
-      EXPECT_NEAR(cv::mean(back)[0], 100, format.tolerance) << format.ext << picture.channels();
     }
   }
+  // A PAM has red first, whatever order the host keeps.
+  host::write_picture(dir + "p.pam", pictures[1]);
+  std::ifstream in(dir + "p.pam", std::ios::binary);
+  const std::string pam{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::size_t pixels = pam.find("ENDHDR\n") + 7;
+  ASSERT_LT(pixels + 3, pam.size());
+  EXPECT_EQ(static_cast<unsigned char>(pam[pixels]), 200);
+  EXPECT_EQ(static_cast<unsigned char>(pam[pixels + 2]), 40);
   fs::remove_all(dir);
 }
 
