@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
@@ -33,10 +34,14 @@ std::string extension_of(const std::string& path) {
 
 // Codec libraries write to standard error of their own accord (a container's complaint, a
 // decoder's warning). While one works for us that text goes nowhere: what fails reaches the user
-// as one line of ours.
+// as one line of ours. Standard error is the process's, so quiet stretches are taken one thread
+// at a time, and one within another leaves the outer one to restore it.
 class QuietErrors {
  public:
-  QuietErrors() {
+  QuietErrors() : lock_(turn()) {
+    if (depth()++ > 0) {
+      return;
+    }
     std::fflush(stderr);
     saved_ = ::dup(STDERR_FILENO);
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -48,6 +53,7 @@ class QuietErrors {
     }
   }
   ~QuietErrors() {
+    --depth();
     if (saved_ >= 0) {
       std::fflush(stderr);
       ::dup2(saved_, STDERR_FILENO);
@@ -58,6 +64,15 @@ class QuietErrors {
   QuietErrors& operator=(const QuietErrors&) = delete;
 
  private:
+  static std::recursive_mutex& turn() {
+    static std::recursive_mutex mutex;
+    return mutex;
+  }
+  static int& depth() {  // guarded by `turn`
+    static int count = 0;
+    return count;
+  }
+  std::lock_guard<std::recursive_mutex> lock_;
   int saved_ = -1;
 };
 
