@@ -71,12 +71,22 @@ TEST_F(Command, BadInputGivesOneLineAndStatusOne) {
       .write(reinterpret_cast<const char*>(jpeg.data()),
              static_cast<std::streamsize>(jpeg.size() / 2));
   cv::imwrite(dir_ + "small_scene.png", efx_test::photo({100, 100}));
+  // A PNG whole to its end, with a byte of its pixel data spoilt, and a video that is none:
+  // their codecs' own complaints stay off the terminal.
+  std::vector<uchar> png;
+  cv::imencode(".png", efx_test::photo({64, 48}), png);
+  png[png.size() / 2] ^= 0xFF;
+  std::ofstream(dir_ + "spoilt.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  std::ofstream(dir_ + "fake.mp4") << "not a video";
   const struct {
     std::string args, message;
   } cases[] = {
       {"run nonesuch " + photo_ + " -o OUT", "unknown effect 'nonesuch'"},
       {"run glow " + dir_ + "missing.png -o OUT", "cannot read"},
       {"run glow " + dir_ + "cut.jpg -o OUT", "cut short"},
+      {"run glow " + dir_ + "spoilt.png -o OUT", "not a picture that can be read"},
+      {"run glow " + dir_ + "fake.mp4 -o OUT", "cannot read the video"},
       {"run glow " + photo_ + " --unset intensity -o OUT", "parameter 'intensity' is not set"},
       {"run glow " + photo_ + " --set intensity=much -o OUT", "must be a number"},
       {"run dices " + photo_ + " --set mode=Shiny -o OUT", "unknown blend mode 'Shiny'"},
