@@ -12,6 +12,9 @@
 
 namespace host {
 
+// The most pixels one image may hold: 2^28, a 16384 x 16384 square.
+inline constexpr double kMostPixels = 268435456.0;
+
 // The host's side of slots and progress, which the runner provides.
 class SlotProvider {
  public:
@@ -105,9 +108,6 @@ class LayerState {
   SlotProvider* slots_ = nullptr;
   ProgressSink* progress_ = nullptr;
 };
-
-// The most pixels one image may hold: 2^28, a 16384 x 16384 square.
-inline constexpr double kMostPixels = 268435456.0;
 
 // A finite number, or an `efx::Error` that names what it was for.
 double finite(double value, const char* what);
