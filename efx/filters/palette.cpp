@@ -14,15 +14,6 @@ double shorter_side(Size size) {
   return size.w < size.h ? size.w : size.h;
 }
 
-// A text parameter that a host may also give as a number (an angle, say).
-std::string text_or_number(const Run& run, std::string_view name) {
-  const auto* value = run.params.find(name);
-  if (value != nullptr && std::holds_alternative<double>(*value)) {
-    return std::to_string(std::get<double>(*value));
-  }
-  return run.text(name);
-}
-
 void liquify(Run& run) {
   filter_frame(run, Finish::three_scopes, [&](Asset& photo) {
     Scope scope(run.layer, 0.15);
@@ -31,8 +22,8 @@ void liquify(Run& run) {
     const Point centre{run.number("source_x") * size.w / 100,
                        run.number("source_y") * size.h / 100};
     const Warp warp =
-        warp_of(run.text("mode"), text_or_number(run, "direction"), centre,
-                run.number("radius") * side / 100, run.number("intensity") * side / 100);
+        warp_of(run.text("mode"), run.text("direction"), centre, run.number("radius") * side / 100,
+                run.number("intensity") * side / 100);
     run.layer.liquify(photo.loaded, photo.copy, warp);
   });
 }

@@ -1,5 +1,6 @@
 #include "efx/frame/run.hpp"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -82,6 +83,13 @@ bool parse_number(const std::string& text, double& out) {
   return ec == std::errc() && end == last && std::isfinite(out);
 }
 
+// A number as a person would write it: 3, 0.5, 1e+20 (the shortest text that reads back as it).
+std::string written(double number) {
+  std::array<char, 32> buffer{};
+  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number);
+  return {buffer.data(), end};
+}
+
 std::string quoted(std::string_view name) {
   return "parameter '" + std::string(name) + "'";
 }
@@ -117,7 +125,9 @@ std::string Run::text(std::string_view name) const {
   if (const std::string* text = std::get_if<std::string>(value)) {
     return *text;
   }
-  throw Error(quoted(name) + " must be a text, not a number");
+  // A host cannot always tell a text from a number ("--set sprite=3"); a number where a text is
+  // read is that text, and meets whatever rule the effect has for a text it does not know.
+  return written(std::get<double>(*value));
 }
 
 std::string Run::text_or(std::string_view name, std::string_view fallback) const {
@@ -126,11 +136,11 @@ std::string Run::text_or(std::string_view name, std::string_view fallback) const
 
 int Run::choice(std::string_view name, std::initializer_list<std::string_view> names) const {
   const ParamValue* value = params.find(name);
-  const std::string* given = value == nullptr ? nullptr : std::get_if<std::string>(value);
+  const std::string given = value == nullptr ? "" : text(name);
   int index = 0;
   std::string list;
   for (std::string_view option : names) {
-    if (given != nullptr && *given == option) {
+    if (value != nullptr && given == option) {
       return index;
     }
     list += (index == 0 ? "" : ", ") + std::string(option);
@@ -139,8 +149,7 @@ int Run::choice(std::string_view name, std::initializer_list<std::string_view> n
   if (value == nullptr) {
     throw Error(quoted(name) + " is not set (one of " + list + ")");
   }
-  const std::string shown = given != nullptr ? *given : std::to_string(std::get<double>(*value));
-  throw Error(quoted(name) + " is '" + shown + "', not one of " + list);
+  throw Error(quoted(name) + " is '" + given + "', not one of " + list);
 }
 
 BlendMode Run::blend(std::string_view name) const {

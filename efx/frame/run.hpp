@@ -80,7 +80,7 @@ class Run {
   // A required number: an `efx::Error` names it when it is unset, not a number or not finite.
   double number(std::string_view name) const;
   double number_or(std::string_view name, double fallback) const;
-  // A required text; a number set in its place is an error.
+  // A required text; a number set in its place reads as that number written out ("3", "0.5").
   std::string text(std::string_view name) const;
   std::string text_or(std::string_view name, std::string_view fallback) const;
   // The position of the text among `names`; any other value is an error that lists them.

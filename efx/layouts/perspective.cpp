@@ -192,11 +192,11 @@ void persp1454(Run& run) {
     Scope phase(layer, 0.10);
     const double stretch = run.number("stretch");
     if (!(stretch > 1)) {
-      throw Error("persp1454: 'stretch' must be above 1, each level is 1/stretch of the last");
+      throw Error("parameter 'stretch' must be above 1, each level is 1/stretch of the last");
     }
     const int steps = whole_count(run.number("steps"));
     if (steps < 1) {
-      throw Error("persp1454: 'steps' must be at least 1");
+      throw Error("parameter 'steps' must be at least 1");
     }
     const Point offset{run.number("offsetx"), run.number("offsety")};
     SquareCut cut = cut_square(run, layer.load_image("userPhotoSrc"));

@@ -52,16 +52,16 @@ void popquad(Run& run) {
     phase.next(0.80);
     const double cells = std::floor(run.number("gridsize"));
     if (!(cells >= 1)) {
-      throw Error("popquad: 'gridsize' must be at least 1 cell per side");
+      throw Error("parameter 'gridsize' must be at least 1 cell per side");
     }
     if (cells > s) {
-      throw Error("popquad: 'gridsize' must be at most " + std::to_string(static_cast<int>(s)) +
+      throw Error("parameter 'gridsize' must be at most " + std::to_string(static_cast<int>(s)) +
                   " cells per side, a pixel each");
     }
     const int grid = static_cast<int>(cells);
     const int colors = static_cast<int>(std::floor(run.number("colors")));
     if (colors < 1 || colors > 4) {
-      throw Error("popquad: 'colors' must be 1 to 4 colours per cell");
+      throw Error("parameter 'colors' must be 1 to 4 colours per cell");
     }
     std::vector<double> weights;  // weight number m of the colours is weights[m - 1]
     double total = 0;
@@ -70,7 +70,7 @@ void popquad(Run& run) {
       total += weights.back();
     }
     if (!(total > 0)) {
-      throw Error("popquad: the colour weights must not sum to 0");
+      throw Error("the colour weights must not sum to 0");
     }
     const double per_weight = 256 / total;
     // Cells are cut a pixel larger where their side is fractional, so that neighbours overlap

@@ -9,10 +9,10 @@ namespace efx {
 
 namespace {
 
-int step_count(const Run& run, std::string_view effect) {
+int step_count(const Run& run) {
   const int steps = whole_count(run.number("steps"));
   if (steps < 1) {
-    throw Error(std::string(effect) + ": 'steps' must be at least 1");
+    throw Error("parameter 'steps' must be at least 1");
   }
   return steps;
 }
@@ -38,7 +38,7 @@ void recursion_horizontal(Run& run) {
     Image own_canvas;
     const Handle canvas = run.is_one("cache_disabled") ? photo : (own_canvas = run.clone(photo));
     phase.next(0.80);
-    const int steps = step_count(run, "recursion_horizontal");
+    const int steps = step_count(run);
     const double zoom = run.number("zoom");
     const Size step{(frame.w - frame.w * zoom) / steps, (frame.h - frame.h * zoom) / steps};
     const double turn = run.number("angle") / steps;
@@ -70,7 +70,7 @@ void recursion_square(Run& run) {
     const double s = square_crop(run, copy, 0);
     Image canvas = run.clone(copy);
     phase.next(0.80);
-    const int steps = step_count(run, "recursion_square");
+    const int steps = step_count(run);
     Image turned = run.create({s, s});  // each turn makes it a float colour+alpha layer
     to_layer(layer, canvas);
     double shrink = 0;

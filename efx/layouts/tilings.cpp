@@ -18,10 +18,9 @@ struct CellGrid {
   Size grid;
 };
 
-CellGrid cell_grid(std::string_view effect, double n, Size photo) {
+CellGrid cell_grid(double n, Size photo) {
   if (!(n >= 1)) {
-    throw Error(std::string(effect) + ": the grid has fewer than one cell per side; keep 'size' " +
-                "lower");
+    throw Error("the grid has fewer than one cell per side; keep parameter 'size' lower");
   }
   const Size cell{std::max(1.0, std::floor(photo.w / n)), std::max(1.0, std::floor(photo.h / n))};
   return {n, cell, {cell.w * n, cell.h * n}};
@@ -35,7 +34,7 @@ void tiled_border(Run& run) {
     const Size frame = run.size_of(photo.loaded);
     Image cell = run.clone(photo.loaded);
     phase.next(0.80);
-    const CellGrid g = cell_grid("tiled_border", 12 - run.number("size"), frame);
+    const CellGrid g = cell_grid(12 - run.number("size"), frame);
     layer.resize(photo.loaded, cell, g.cell);
     layer.trim(photo.copy, photo.copy, {0, 0, g.grid.w, g.grid.h});
     // Only the outer ring of cells: the photo shows in the middle.
@@ -52,7 +51,7 @@ void array(Run& run) {
     Asset photo = load_asset(run, "userPhotoSrc");
     const Size frame = run.size_of(photo.loaded);
     phase.next(0.80);
-    const CellGrid g = cell_grid("array", 11 - run.number("size"), frame);
+    const CellGrid g = cell_grid(11 - run.number("size"), frame);
     const Size half{g.cell.w / 2, g.cell.h / 2};
     // A plain cell and one whose square edges fade out.
     Image faded = run.create(g.cell);
@@ -159,7 +158,7 @@ void rotated_tiles(Run& run) {
     phase.next(0.80);
     const double n = std::floor(run.number("size"));
     if (!(n >= 1)) {
-      throw Error("rotated_tiles: 'size' must be at least 1 cell per side");
+      throw Error("parameter 'size' must be at least 1 cell per side");
     }
     const double angle = run.number("angle");
     const Colour ground = run.colour("b0", "g0", "r0");

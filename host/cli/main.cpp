@@ -5,7 +5,9 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <opencv2/core/utils/logger.hpp>
 
 #include "host/examples/drawings/drawings.hpp"
 #include "host/examples/examples.hpp"
@@ -20,12 +22,18 @@ namespace fs = std::filesystem;
 constexpr const char* kSamplePortrait =
     "/usr/share/matplotlib/mpl-data/sample_data/grace_hopper.jpg";
 
+// A `--set NAME=VALUE` or an `--unset NAME`, in the order of the command line: the last one of
+// a name wins.
+struct Change {
+  bool unset;
+  std::string text;
+};
+
 struct RunOptions {
   std::string effect;
   std::string input;
   std::string output;
-  std::vector<std::string> sets;
-  std::vector<std::string> unsets;
+  std::vector<Change> changes;
   std::vector<std::string> slots;
   std::string mask;
   bool bare = false;
@@ -93,6 +101,10 @@ int run_effect(const RunOptions& options) {
   host::Runner runner;
   runner.progress() = host::ProgressTracker([&](double f) { bar(f); });
   runner.table().at(options.effect);  // an unknown effect fails before any file is read
+  // An output that cannot be written is a wrong command line, refused before the run.
+  if (const std::string problem = host::output_problem(options.output); !problem.empty()) {
+    throw CLI::ValidationError(problem);
+  }
 
   // The photo.
   const std::string input_slot = example != nullptr ? example->input_slot : "userPhotoSrc";
@@ -111,13 +123,15 @@ int run_effect(const RunOptions& options) {
     }
   }
   std::vector<std::string> set_names;
-  for (const std::string& set : options.sets) {
-    auto [name, value] = name_and_value(set, "--set");
+  for (const Change& change : options.changes) {
+    if (change.unset) {
+      params.unset(change.text);
+      std::erase(set_names, change.text);
+      continue;
+    }
+    auto [name, value] = name_and_value(change.text, "--set");
     params.set(name, value_of(value));
     set_names.push_back(name);
-  }
-  for (const std::string& name : options.unsets) {
-    params.unset(name);
   }
   if (!options.mask.empty()) {
     params.set("userPhotoHasMask", 1.0);
@@ -213,8 +227,11 @@ int command(int argc, char** argv) {
   run->add_option("EFFECT", options.effect)->required();
   run->add_option("INPUT", options.input, "picture, video or pattern such as in_%03d.png");
   run->add_option("-o,--output", options.output, "picture, video or pattern")->required();
-  run->add_option("--set", options.sets, "NAME=VALUE: a number if it reads as one, else a text");
-  run->add_option("--unset", options.unsets, "NAME");
+  std::vector<std::string> sets;
+  std::vector<std::string> unsets;
+  CLI::Option* set_option =
+      run->add_option("--set", sets, "NAME=VALUE: a number if it reads as one, else a text");
+  CLI::Option* unset_option = run->add_option("--unset", unsets, "NAME");
   run->add_option("--slot", options.slots, "NAME=FILE: an image slot");
   run->add_option("--mask", options.mask, "the person mask");
   run->add_flag("--bare", options.bare, "leave the example out");
@@ -223,6 +240,16 @@ int command(int argc, char** argv) {
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error);
     return status == 0 ? 0 : 2;
+  }
+  // The sets and unsets as they stand on the line: each value parsed is one entry of the order.
+  std::size_t next_set = 0;
+  std::size_t next_unset = 0;
+  for (const CLI::Option* option : run->parse_order()) {
+    if (option == set_option && next_set < sets.size()) {
+      options.changes.push_back({false, sets[next_set++]});
+    } else if (option == unset_option && next_unset < unsets.size()) {
+      options.changes.push_back({true, unsets[next_unset++]});
+    }
   }
   const std::string effect = run->parsed() ? options.effect : shown;
   try {
@@ -240,6 +267,11 @@ int command(int argc, char** argv) {
   } catch (const CLI::ValidationError& error) {
     std::fprintf(stderr, "efx: %s\n", error.what());
     return 2;
+  } catch (const cv::Exception& error) {
+    // OpenCV's own text spans lines and names its sources; the check that failed is the news.
+    std::fprintf(stderr, "efx: %s: image operation failed in %s: %s\n", effect.c_str(),
+                 error.func.c_str(), error.err.c_str());
+    return 1;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "efx: %s: %s\n", effect.c_str(), error.what());
     return 1;
@@ -250,6 +282,12 @@ int command(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   host::reuse_large_buffers();
+  // The libraries' own logging stays out of the terminal: what goes wrong is one line of ours.
+  cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
+  ::setenv("OPENCV_FFMPEG_LOGLEVEL", "-8", 0);  // FFmpeg's "quiet"
+  // A picture whose header this host does not read itself is still refused by the decoder
+  // before its pixels are allocated, at the same limit.
+  ::setenv("OPENCV_IO_MAX_IMAGE_PIXELS", "268435456", 0);
   // What escapes the command's own handling (setting up the command line, say) still ends in a
   // line and status 1, never in an abort.
   try {

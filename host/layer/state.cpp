@@ -229,12 +229,6 @@ double finite(double value, const char* what) {
   return value;
 }
 
-namespace {
-
-constexpr double kMostPixels = 268435456.0;  // 2^28
-
-}  // namespace
-
 int whole(double value, const char* what) {
   finite(value, what);
   if (std::abs(value) > kMostPixels) {

@@ -16,6 +16,9 @@
 
 namespace host {
 
+// The most pixels one image may hold: 2^28, a 16384 x 16384 square.
+inline constexpr double kMostPixels = 268435456.0;
+
 // The host's side of slots and progress, which the runner provides.
 class SlotProvider {
  public:

@@ -1,14 +1,22 @@
 #include "host/runner/media.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
 #include "efx/image_layer/error.hpp"
+#include "host/layer/state.hpp"
 
 namespace host {
 
@@ -23,6 +31,50 @@ std::string extension_of(const std::string& path) {
   }
   return ext;
 }
+
+// Codec libraries write to standard error of their own accord (a container's complaint, a
+// decoder's warning). While one works for us that text goes nowhere: what fails reaches the user
+// as one line of ours. Standard error is the process's, so quiet stretches are taken one thread
+// at a time, and one within another leaves the outer one to restore it.
+class QuietErrors {
+ public:
+  QuietErrors() : lock_(turn()) {
+    if (depth()++ > 0) {
+      return;
+    }
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) {
+      ::dup2(null, STDERR_FILENO);
+    }
+    if (null >= 0) {
+      ::close(null);
+    }
+  }
+  ~QuietErrors() {
+    --depth();
+    if (saved_ >= 0) {
+      std::fflush(stderr);
+      ::dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+    }
+  }
+  QuietErrors(const QuietErrors&) = delete;
+  QuietErrors& operator=(const QuietErrors&) = delete;
+
+ private:
+  static std::recursive_mutex& turn() {
+    static std::recursive_mutex mutex;
+    return mutex;
+  }
+  static int& depth() {  // guarded by `turn`
+    static int count = 0;
+    return count;
+  }
+  std::lock_guard<std::recursive_mutex> lock_;
+  int saved_ = -1;
+};
 
 std::vector<uchar> read_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -52,6 +104,135 @@ bool looks_complete(const std::vector<uchar>& bytes) {
   return true;
 }
 
+// Big- and little-endian fields of a header; 0 past its end.
+std::uint32_t field(const std::vector<uchar>& b, std::size_t at, int bytes, bool big) {
+  if (at + static_cast<std::size_t>(bytes) > b.size()) {
+    return 0;
+  }
+  std::uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) {
+    const std::uint32_t byte = b[at + static_cast<std::size_t>(big ? i : bytes - 1 - i)];
+    v = (v << 8) | byte;
+  }
+  return v;
+}
+
+bool starts_with(const std::vector<uchar>& b, std::string_view text, std::size_t at = 0) {
+  return b.size() >= at + text.size() &&
+         std::equal(text.begin(), text.end(), b.begin() + static_cast<std::ptrdiff_t>(at),
+                    [](char t, uchar byte) { return static_cast<uchar>(t) == byte; });
+}
+
+std::optional<cv::Size> sized(std::uint64_t w, std::uint64_t h) {
+  constexpr std::uint64_t kMost = 1U << 30;  // a side beyond this is no picture of ours either
+  if (w == 0 || h == 0) {
+    return std::nullopt;
+  }
+  return cv::Size(static_cast<int>(std::min(w, kMost)), static_cast<int>(std::min(h, kMost)));
+}
+
+// The frame size of a JPEG: the first start-of-frame segment (any coding but the tables).
+std::optional<cv::Size> jpeg_size(const std::vector<uchar>& b) {
+  std::size_t at = 2;
+  while (at + 4 <= b.size()) {
+    if (b[at] != 0xFF) {
+      return std::nullopt;
+    }
+    const uchar marker = b[at + 1];
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // segments without a length
+      at += 2;
+      continue;
+    }
+    if (marker == 0xD9 || marker == 0xDA) {  // the image ended or began before a frame header
+      return std::nullopt;
+    }
+    const bool frame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      return sized(field(b, at + 7, 2, true), field(b, at + 5, 2, true));
+    }
+    at += 2 + field(b, at + 2, 2, true);
+  }
+  return std::nullopt;
+}
+
+// The first image of a TIFF: tags 256 (width) and 257 (height) of its first directory.
+std::optional<cv::Size> tiff_size(const std::vector<uchar>& b) {
+  const bool big = b[0] == 'M';
+  const std::size_t dir = field(b, 4, 4, big);
+  const std::uint32_t entries = field(b, dir, 2, big);
+  std::uint32_t w = 0;
+  std::uint32_t h = 0;
+  for (std::uint32_t i = 0; i < entries; ++i) {
+    const std::size_t entry = dir + 2 + 12 * static_cast<std::size_t>(i);
+    if (entry + 12 > b.size()) {
+      return std::nullopt;
+    }
+    const std::uint32_t tag = field(b, entry, 2, big);
+    const std::uint32_t type = field(b, entry + 2, 2, big);
+    const std::uint32_t value =
+        type == 3 ? field(b, entry + 8, 2, big) : field(b, entry + 8, 4, big);
+    if (tag == 256) {
+      w = value;
+    } else if (tag == 257) {
+      h = value;
+    }
+  }
+  return sized(w, h);
+}
+
+// The portable maps: "P1".."P6" and "Pf"/"PF" give width and height as the first two numbers
+// (comments from '#' to the line's end); "P7" names them WIDTH and HEIGHT.
+std::optional<cv::Size> portable_map_size(const std::vector<uchar>& b) {
+  std::size_t at = 2;
+  auto token = [&]() {
+    std::string word;
+    while (at < b.size() && word.size() < 32) {
+      const char c = static_cast<char>(b[at++]);
+      if (c == '#') {
+        while (at < b.size() && b[at] != '\n') {
+          ++at;
+        }
+      } else if (std::isspace(static_cast<unsigned char>(c)) != 0) {
+        if (!word.empty()) {
+          break;
+        }
+      } else {
+        word += c;
+      }
+    }
+    return word;
+  };
+  auto number = [](const std::string& word) {
+    std::uint64_t v = 0;
+    for (char c : word) {
+      if (std::isdigit(static_cast<unsigned char>(c)) == 0 || v > (1U << 31)) {
+        return std::uint64_t{0};
+      }
+      v = v * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return v;
+  };
+  if (b[1] == '7') {
+    std::uint64_t w = 0;
+    std::uint64_t h = 0;
+    for (std::string word = token(); !word.empty() && word != "ENDHDR"; word = token()) {
+      if (word == "WIDTH") {
+        w = number(token());
+      } else if (word == "HEIGHT") {
+        h = number(token());
+      }
+    }
+    return sized(w, h);
+  }
+  const std::uint64_t w = number(token());
+  return sized(w, number(token()));
+}
+
 cv::Mat to_8bit(cv::Mat picture) {
   if (picture.depth() == CV_16U) {
     picture.convertTo(picture, CV_MAKETYPE(CV_8U, picture.channels()), 1.0 / 257);
@@ -63,6 +244,173 @@ cv::Mat to_8bit(cv::Mat picture) {
   return picture;
 }
 
+// The kind of a picture file an extension names, and what that kind holds.
+struct PictureKind {
+  std::string_view ext;
+  bool grey;    // one channel
+  bool colour;  // three channels
+  bool alpha;   // four
+  bool floats;  // 32-bit float, 0..1
+};
+
+constexpr std::array<PictureKind, 20> kPictureKinds{{
+    {".png", true, true, true, false},   {".tif", true, true, true, false},
+    {".tiff", true, true, true, false},  {".webp", false, true, true, false},
+    {".pam", true, true, true, false},   {".jpg", true, true, false, false},
+    {".jpeg", true, true, false, false}, {".jpe", true, true, false, false},
+    {".jp2", true, true, false, false},  {".bmp", true, true, false, false},
+    {".dib", true, true, false, false},  {".pnm", true, true, false, false},
+    {".ras", false, true, false, false}, {".sr", true, true, false, false},
+    {".ppm", false, true, false, false}, {".pgm", true, false, false, false},
+    {".pbm", true, false, false, false}, {".exr", true, true, true, true},
+    {".hdr", false, true, false, true},  {".pfm", true, true, false, true},
+}};
+
+const PictureKind* picture_kind(std::string_view ext) {
+  for (const PictureKind& kind : kPictureKinds) {
+    if (kind.ext == ext) {
+      return &kind;
+    }
+  }
+  return nullptr;
+}
+
+// The picture as `kind` holds it: alpha dropped where the kind has none, grey made colour and
+// colour grey as it must, 8-bit or float as it takes them.
+cv::Mat held_as(const cv::Mat& picture, const PictureKind& kind) {
+  cv::Mat out = picture;
+  const int channels = out.channels();
+  if (channels == 4 && !kind.alpha) {
+    cv::cvtColor(out, out, kind.colour ? cv::COLOR_BGRA2BGR : cv::COLOR_BGRA2GRAY);
+  } else if (channels == 3 && !kind.colour) {
+    cv::cvtColor(out, out, cv::COLOR_BGR2GRAY);
+  } else if (channels == 1 && !kind.grey) {
+    cv::cvtColor(out, out, cv::COLOR_GRAY2BGR);
+  } else if (channels == 2) {
+    cv::Mat first;
+    cv::extractChannel(out, first, 0);
+    return held_as(first, kind);
+  }
+  const int depth = out.depth();
+  if (kind.floats && depth != CV_32F) {
+    const double scale = depth == CV_8U ? 1.0 / 255 : depth == CV_16U ? 1.0 / 65535 : 1.0;
+    out.convertTo(out, CV_MAKETYPE(CV_32F, out.channels()), scale);
+  } else if (!kind.floats) {
+    out = to_8bit(out);
+  }
+  return out;
+}
+
+// Encodes and writes a picture into `partial`; false when the codec refused it.
+bool write_encoded(const std::string& partial, const cv::Mat& picture, const PictureKind& kind) {
+  std::vector<uchar> bytes;
+  try {
+    const QuietErrors quiet;
+    cv::Mat held = held_as(picture, kind);
+    std::vector<int> options;
+    if (kind.ext == ".pam") {
+      // Without its tuple type a reader cannot tell grey from alpha; OpenCV writes the channels
+      // in its own order, where the format has red first.
+      const int channels = held.channels();
+      options = {cv::IMWRITE_PAM_TUPLETYPE, channels == 1   ? cv::IMWRITE_PAM_FORMAT_GRAYSCALE
+                                            : channels == 3 ? cv::IMWRITE_PAM_FORMAT_RGB
+                                                            : cv::IMWRITE_PAM_FORMAT_RGB_ALPHA};
+      if (channels >= 3) {
+        cv::Mat red_first;  // a new picture: `held` may share the caller's pixels
+        cv::cvtColor(held, red_first, channels == 3 ? cv::COLOR_BGR2RGB : cv::COLOR_BGRA2RGBA);
+        held = red_first;
+      }
+    } else if (kind.ext == ".pbm") {
+      // OpenCV makes only a black pixel black; a bilevel picture splits at mid-grey.
+      cv::Mat bilevel;
+      cv::threshold(held, bilevel, 127, 255, cv::THRESH_BINARY);
+      held = bilevel;
+    }
+    if (!cv::imencode(std::string(kind.ext), held, bytes, options)) {
+      return false;
+    }
+  } catch (const cv::Exception&) {
+    return false;
+  }
+  std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return static_cast<bool>(out);
+}
+
+// The video kinds written, with their encoder: .avi through OpenCV's own Motion JPEG writer,
+// which keeps any size; the others through FFmpeg, whose writer takes even sizes only.
+struct VideoKind {
+  std::string_view ext;
+  int backend;
+  std::array<char, 4> fourcc;
+  bool odd_sizes;
+};
+
+constexpr std::array<VideoKind, 7> kVideoKinds{{
+    {".avi", cv::CAP_OPENCV_MJPEG, {'M', 'J', 'P', 'G'}, true},
+    {".mp4", cv::CAP_FFMPEG, {'m', 'p', '4', 'v'}, false},
+    {".m4v", cv::CAP_FFMPEG, {'m', 'p', '4', 'v'}, false},
+    {".mov", cv::CAP_FFMPEG, {'m', 'p', '4', 'v'}, false},
+    {".mkv", cv::CAP_FFMPEG, {'m', 'p', '4', 'v'}, false},
+    {".mpg", cv::CAP_FFMPEG, {'m', 'p', '4', 'v'}, false},
+    {".webm", cv::CAP_FFMPEG, {'V', 'P', '8', '0'}, false},
+}};
+
+const VideoKind* video_kind(std::string_view ext) {
+  for (const VideoKind& kind : kVideoKinds) {
+    if (kind.ext == ext) {
+      return &kind;
+    }
+  }
+  return nullptr;
+}
+
+bool open_writer(cv::VideoWriter& writer, const std::string& path, const VideoKind& kind,
+                 double fps, cv::Size size) {
+  const QuietErrors quiet;
+  const int fourcc =
+      cv::VideoWriter::fourcc(kind.fourcc[0], kind.fourcc[1], kind.fourcc[2], kind.fourcc[3]);
+  try {
+    // FFmpeg's writer refuses a quality setting; OpenCV's own takes it (percent).
+    const std::vector<int> quality = kind.backend == cv::CAP_OPENCV_MJPEG
+                                         ? std::vector<int>{cv::VIDEOWRITER_PROP_QUALITY, 95}
+                                         : std::vector<int>{};
+    return writer.open(path, kind.backend, fourcc, fps, size, quality);
+  } catch (const cv::Exception&) {
+    return false;
+  }
+}
+
+// Whether a pattern holds exactly one number, such as out_%03d.png ("%%" stands for '%').
+bool one_number(const std::string& pattern) {
+  int numbers = 0;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '%') {
+      continue;
+    }
+    if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    if (j < pattern.size() && pattern[j] == '0') {
+      ++j;
+    }
+    while (j < pattern.size() && j - i < 4 &&
+           std::isdigit(static_cast<unsigned char>(pattern[j])) != 0) {
+      ++j;
+    }
+    if (j >= pattern.size() || pattern[j] != 'd') {
+      return false;
+    }
+    ++numbers;
+    i = j;
+  }
+  return numbers == 1;
+}
+
 std::string temporary_beside(const std::string& path, const std::string& tag = "") {
   const fs::path p(path);
   return (p.parent_path() / ("." + p.stem().string() + ".partial" + tag + p.extension().string()))
@@ -70,24 +418,90 @@ std::string temporary_beside(const std::string& path, const std::string& tag = "
 }
 
 std::string numbered(const std::string& pattern, int number) {
+  if (!one_number(pattern)) {
+    throw efx::Error("'" + pattern +
+                     "' is no numbered pattern: it holds one %d, such as in_%03d.png");
+  }
   std::vector<char> buffer(pattern.size() + 32);
   std::snprintf(buffer.data(), buffer.size(), pattern.c_str(), number);
   return buffer.data();
 }
 
+std::string pixels(cv::Size size) {
+  return std::to_string(size.width) + " x " + std::to_string(size.height);
+}
+
+// A picture or frame of more pixels than an image may hold is refused before it is decoded.
+void check_pixels(const std::string& what, cv::Size size) {
+  if (static_cast<double>(size.width) * size.height > kMostPixels) {
+    throw efx::Error(what + " is " + pixels(size) + " pixels, more than an image may hold (2^28)");
+  }
+}
+
 }  // namespace
+
+std::optional<cv::Size> declared_size(const std::vector<uchar>& b) {
+  if (b.size() < 16) {
+    return std::nullopt;
+  }
+  if (starts_with(b, "\x89PNG\r\n\x1a\n") && starts_with(b, "IHDR", 12)) {
+    return sized(field(b, 16, 4, true), field(b, 20, 4, true));
+  }
+  if (b[0] == 0xFF && b[1] == 0xD8) {
+    return jpeg_size(b);
+  }
+  if (starts_with(b, "RIFF") && starts_with(b, "WEBP", 8)) {
+    if (starts_with(b, "VP8 ", 12) && field(b, 23, 3, true) == 0x9D012A) {
+      return sized(field(b, 26, 2, false) & 0x3FFF, field(b, 28, 2, false) & 0x3FFF);
+    }
+    if (starts_with(b, "VP8L", 12) && b.size() >= 25 && b[20] == 0x2F) {
+      const std::uint32_t bits = field(b, 21, 4, false);
+      return sized((bits & 0x3FFF) + 1, ((bits >> 14) & 0x3FFF) + 1);
+    }
+    if (starts_with(b, "VP8X", 12)) {
+      return sized(field(b, 24, 3, false) + 1, field(b, 27, 3, false) + 1);
+    }
+    return std::nullopt;
+  }
+  if ((starts_with(b, "II*") && b[3] == 0) || (starts_with(b, "MM") && b[2] == 0 && b[3] == 42)) {
+    return tiff_size(b);
+  }
+  if (b[0] == 'P' &&
+      std::string_view("1234567fF").find(static_cast<char>(b[1])) != std::string_view::npos) {
+    return portable_map_size(b);
+  }
+  if (starts_with(b, "BM")) {
+    if (field(b, 14, 4, false) == 12) {  // the old core header: 16-bit sides
+      return sized(field(b, 18, 2, false), field(b, 20, 2, false));
+    }
+    const auto w = static_cast<std::int32_t>(field(b, 18, 4, false));
+    const auto h = static_cast<std::int32_t>(field(b, 22, 4, false));  // negative: top-down
+    return sized(static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(w))),
+                 static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(h))));
+  }
+  return std::nullopt;
+}
 
 cv::Mat read_picture(const std::string& path) {
   const std::vector<uchar> bytes = read_bytes(path);
   if (bytes.empty() || !looks_complete(bytes)) {
     throw efx::Error("'" + path + "' is empty or cut short");
   }
+  if (const std::optional<cv::Size> size = declared_size(bytes)) {
+    check_pixels("'" + path + "'", *size);
+  }
   cv::Mat picture;
   try {
+    const QuietErrors quiet;
     picture = cv::imdecode(bytes, cv::IMREAD_UNCHANGED);
     if (!picture.empty() && picture.channels() != 4) {
       // Read again with the EXIF orientation applied; depth and grey kept.
       picture = cv::imdecode(bytes, cv::IMREAD_ANYDEPTH | cv::IMREAD_ANYCOLOR);
+    }
+    // OpenCV reads a PAM's channels as they lie, where the format has red first.
+    if (starts_with(bytes, "P7") && picture.channels() >= 3) {
+      cv::cvtColor(picture, picture,
+                   picture.channels() == 3 ? cv::COLOR_RGB2BGR : cv::COLOR_RGBA2BGRA);
     }
   } catch (const cv::Exception&) {
     picture.release();
@@ -99,13 +513,13 @@ cv::Mat read_picture(const std::string& path) {
 }
 
 void write_picture(const std::string& path, const cv::Mat& picture) {
-  const std::string partial = temporary_beside(path);
-  bool written = false;
-  try {
-    written = cv::imwrite(partial, picture);
-  } catch (const cv::Exception&) {
-    written = false;
+  const PictureKind* kind = picture_kind(extension_of(path));
+  if (kind == nullptr) {
+    throw efx::Error("cannot write '" + path + "': unknown picture format '" + extension_of(path) +
+                     "'");
   }
+  const std::string partial = temporary_beside(path);
+  const bool written = write_encoded(partial, picture, *kind);
   std::error_code error;
   if (!written) {
     fs::remove(partial, error);
@@ -144,20 +558,24 @@ FrameStream::FrameStream(std::string path) : path_(std::move(path)) {
     return;
   }
   video_ = std::make_unique<Video>();
-  if (!fs::exists(path_) || !video_->capture.open(path_)) {
+  const QuietErrors quiet;
+  if (!fs::exists(path_) || !video_->capture.open(path_, cv::CAP_FFMPEG)) {
     throw efx::Error("cannot read the video '" + path_ + "'");
   }
+  // The frame size the stream declares, before a frame is decoded.
+  check_pixels("a frame of '" + path_ + "'",
+               {static_cast<int>(video_->capture.get(cv::CAP_PROP_FRAME_WIDTH)),
+                static_cast<int>(video_->capture.get(cv::CAP_PROP_FRAME_HEIGHT))});
   fps_ = video_->capture.get(cv::CAP_PROP_FPS);
   if (!(fps_ > 0 && fps_ < 1000)) {
     fps_ = 25;
   }
   // Count by decoding: the container's own count is not always right.
-  cv::Mat scratch;
   while (video_->capture.grab()) {
     ++count_;
   }
   video_->capture.release();
-  if (count_ == 0 || !video_->capture.open(path_)) {
+  if (count_ == 0 || !video_->capture.open(path_, cv::CAP_FFMPEG)) {
     throw efx::Error("the video '" + path_ + "' has no frames");
   }
 }
@@ -174,9 +592,10 @@ const cv::Mat& FrameStream::frame(int index) {
     at_ = index;
     return current_;
   }
+  const QuietErrors quiet;
   if (index < at_) {
     video_->capture.release();
-    video_->capture.open(path_);
+    video_->capture.open(path_, cv::CAP_FFMPEG);
     at_ = -1;
   }
   cv::Mat frame;
@@ -196,6 +615,57 @@ const cv::Mat& FrameStream::frame(int index) {
   return current_;
 }
 
+std::string output_problem(const std::string& path) {
+  const std::string cannot = "cannot write '" + path + "': ";
+  const bool pattern = is_pattern(path);
+  if (pattern && !one_number(path)) {
+    return cannot + "a numbered pattern holds one %d, such as out_%03d.png";
+  }
+  const std::string first = pattern ? numbered(path, 1) : path;
+  std::error_code error;
+  if (fs::is_directory(first, error) || fs::path(first).filename().empty()) {
+    return cannot + "it is a folder";
+  }
+  const std::string ext = extension_of(first);
+  if (ext.empty()) {
+    return cannot + "no extension tells its format (.png, .jpg, .mp4 ...)";
+  }
+  const VideoKind* video = pattern ? nullptr : video_kind(ext);
+  if (!pattern && is_video_path(path) && video == nullptr) {
+    return cannot + "videos are not written as '" + ext + "' (.mp4, .avi, .mov, .mkv, .webm can)";
+  }
+  const PictureKind* picture = video != nullptr ? nullptr : picture_kind(ext);
+  if (video == nullptr && picture == nullptr) {
+    return cannot + "unknown picture format '" + ext + "'";
+  }
+  const fs::path parent = fs::path(first).parent_path();
+  if (!parent.empty() && !fs::is_directory(parent, error)) {
+    return cannot + "no folder '" + parent.string() + "'";
+  }
+  // The file the output is first written into, made and removed again; then a tiny picture or
+  // video of this kind in its place.
+  const std::string partial = temporary_beside(first);
+  const int file = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (file < 0) {
+    return cannot + "no file can be made there (" + std::strerror(errno) + ")";
+  }
+  ::close(file);
+  bool written = false;
+  if (video != nullptr) {
+    cv::VideoWriter writer;
+    written = open_writer(writer, partial, *video, 25, {16, 16});
+    const QuietErrors quiet;
+    writer.release();
+  } else {
+    written = write_encoded(partial, cv::Mat(2, 2, CV_8UC3, cv::Scalar::all(128)), *picture);
+  }
+  fs::remove(partial, error);
+  if (!written) {
+    return cannot + "this build has no encoder for '" + ext + "'";
+  }
+  return "";
+}
+
 struct OutputFile::Video {
   cv::VideoWriter writer;
   std::string partial;
@@ -203,9 +673,8 @@ struct OutputFile::Video {
 };
 
 OutputFile::OutputFile(std::string path, double fps) : path_(std::move(path)), fps_(fps) {
-  const fs::path parent = fs::path(path_).parent_path();
-  if (!parent.empty() && !fs::is_directory(parent)) {
-    throw efx::Error("cannot write '" + path_ + "': no folder '" + parent.string() + "'");
+  if (const std::string problem = output_problem(path_); !problem.empty()) {
+    throw efx::Error(problem);
   }
 }
 
@@ -226,36 +695,34 @@ void OutputFile::take(const cv::Mat& picture) {
     const std::string target = numbered(path_, stored_);
     const std::string partial = temporary_beside(target);
     pending_.push_back(partial);
-    if (!cv::imwrite(partial, picture)) {
+    const PictureKind* kind = picture_kind(extension_of(target));
+    if (kind == nullptr || !write_encoded(partial, picture, *kind)) {
       throw efx::Error("cannot write '" + target + "'");
     }
     return;
   }
-  if (is_video_path(path_)) {
-    cv::Mat frame = picture.channels() == 3 ? picture : cv::Mat();
-    if (frame.empty()) {
-      cv::Mat converted;
-      if (picture.channels() == 1) {
-        cv::cvtColor(picture, converted, cv::COLOR_GRAY2BGR);
-      } else {
-        cv::cvtColor(picture, converted, cv::COLOR_BGRA2BGR);
-      }
-      frame = converted;
-    }
+  if (const VideoKind* kind = video_kind(extension_of(path_))) {
+    static constexpr PictureKind kFrame{".frame", false, true, false, false};
+    cv::Mat frame = held_as(picture, kFrame);
     if (!video_) {
       video_ = std::make_unique<Video>();
       video_->partial = temporary_beside(path_);
       video_->size = frame.size();
-      const std::string ext = extension_of(path_);
-      const int fourcc = ext == ".avi" ? cv::VideoWriter::fourcc('M', 'J', 'P', 'G')
-                                       : cv::VideoWriter::fourcc('m', 'p', '4', 'v');
-      if (!video_->writer.open(video_->partial, fourcc, fps_, frame.size())) {
+      if (!open_writer(video_->writer, video_->partial, *kind, fps_, frame.size())) {
         throw efx::Error("cannot write the video '" + path_ + "'");
+      }
+      const cv::Size even(frame.cols & ~1, frame.rows & ~1);
+      if (!kind->odd_sizes && even != frame.size()) {
+        std::fprintf(stderr,
+                     "efx: note: '%s' is %s pixels, not %s: its encoder takes even sizes only "
+                     "(an .avi keeps any size)\n",
+                     path_.c_str(), pixels(even).c_str(), pixels(frame.size()).c_str());
       }
     }
     if (frame.size() != video_->size) {
       cv::resize(frame, frame, video_->size, 0, 0, cv::INTER_AREA);
     }
+    const QuietErrors quiet;
     video_->writer.write(frame);
     return;
   }
@@ -268,7 +735,10 @@ void OutputFile::commit() {
     throw efx::Error("the effect stored no picture");
   }
   if (video_) {
-    video_->writer.release();
+    {
+      const QuietErrors quiet;
+      video_->writer.release();
+    }
     fs::rename(video_->partial, path_, error);
     video_.reset();
   } else if (!pending_.empty()) {

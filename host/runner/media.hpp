@@ -10,10 +10,21 @@
 namespace host {
 
 // A picture file (JPEG, PNG, WebP, TIFF, PPM...) upright by its EXIF tag, 8-bit, with 1, 3 or 4
-// channels. An unreadable, truncated or empty file is an `efx::Error` that names it.
+// channels. An unreadable, truncated or empty file, or one that declares more than the 2^28
+// pixels an image may hold, is an `efx::Error` that names it; the size is read from the header,
+// so such a file is refused before it is decoded.
 cv::Mat read_picture(const std::string& path);
-// Writes a picture whole or not at all: into a file beside it, then renamed.
+// The width and height that the header of a PNG, JPEG, WebP, TIFF, BMP or PBM/PGM/PPM/PAM/PFM
+// file declares, read without decoding it; none for other kinds or a header cut short.
+std::optional<cv::Size> declared_size(const std::vector<uchar>& bytes);
+// Writes a picture whole or not at all: into a file beside it, then renamed. The picture is
+// first brought to what the format holds (grey or colour, with alpha or without, 8-bit or float).
 void write_picture(const std::string& path, const cv::Mat& picture);
+
+// Why `path` cannot take a run's output, as one line ("cannot write 'out.xyz': unknown picture
+// format '.xyz'"), or "" when it can: its format is known, its folder exists and a file can be
+// made there. A run checks its output so before it starts.
+std::string output_problem(const std::string& path);
 
 // Whether a path names a video file or a numbered pattern such as in_%03d.png.
 bool is_video_path(const std::string& path);

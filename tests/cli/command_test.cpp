@@ -1,14 +1,20 @@
 // The `efx` command as a user meets it: exit status, one clear line, outputs whole or not at all.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/videoio.hpp>
 #include <string>
 
+#include "host/runner/media.hpp"
 #include "tests/support/fixture.hpp"
 
 namespace {
@@ -65,18 +71,27 @@ TEST_F(Command, BadInputGivesOneLineAndStatusOne) {
       .write(reinterpret_cast<const char*>(jpeg.data()),
              static_cast<std::streamsize>(jpeg.size() / 2));
   cv::imwrite(dir_ + "small_scene.png", efx_test::photo({100, 100}));
+  // A PNG whole to its end, with a byte of its pixel data spoilt, and a video that is none:
+  // their codecs' own complaints stay off the terminal.
+  std::vector<uchar> png;
+  cv::imencode(".png", efx_test::photo({64, 48}), png);
+  png[png.size() / 2] ^= 0xFF;
+  std::ofstream(dir_ + "spoilt.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  std::ofstream(dir_ + "fake.mp4") << "not a video";
   const struct {
     std::string args, message;
   } cases[] = {
       {"run nonesuch " + photo_ + " -o OUT", "unknown effect 'nonesuch'"},
       {"run glow " + dir_ + "missing.png -o OUT", "cannot read"},
       {"run glow " + dir_ + "cut.jpg -o OUT", "cut short"},
+      {"run glow " + dir_ + "spoilt.png -o OUT", "not a picture that can be read"},
+      {"run glow " + dir_ + "fake.mp4 -o OUT", "cannot read the video"},
       {"run glow " + photo_ + " --unset intensity -o OUT", "parameter 'intensity' is not set"},
       {"run glow " + photo_ + " --set intensity=much -o OUT", "must be a number"},
       {"run dices " + photo_ + " --set mode=Shiny -o OUT", "unknown blend mode 'Shiny'"},
       {"run dices " + photo_ + " --slot backgroundImg=" + dir_ + "small_scene.png -o OUT",
        "needs 814 x 700"},
-      {"run glow " + photo_ + " -o " + dir_ + "no/such/folder/out.png", "cannot write"},
   };
   const std::string out = dir_ + "kept.png";
   for (const auto& c : cases) {
@@ -98,6 +113,386 @@ TEST_F(Command, BadInputGivesOneLineAndStatusOne) {
 TEST_F(Command, WrongCommandLineIsStatusTwo) {
   EXPECT_EQ(efx("run glow " + photo_).status, 2);
   EXPECT_EQ(efx("frobnicate").status, 2);
+}
+
+TEST_F(Command, AnOutputThatCannotBeWrittenIsRefusedBeforeTheRun) {
+  std::ofstream(dir_ + "a_file") << "x";
+  fs::create_directories(dir_ + "folder");
+  const struct {
+    std::string output, message;
+  } cases[] = {
+      {"out.xyz", "unknown picture format '.xyz'"},
+      {"out", "no extension"},
+      {"no/such/folder/out.png", "no folder"},
+      {"a_file/out.png", "no folder"},
+      {"folder", "it is a folder"},
+      {"out.gif", "videos are not written as '.gif'"},
+      {"out_%s.png", "holds one %d"},
+      {"out_%d_%d.png", "holds one %d"},
+      {std::string(250, 'a') + ".png", "no file can be made there"},  // its partial file's name
+  };
+  for (const auto& c : cases) {
+    // The input does not exist: a check made after reading it would say so instead.
+    const Result r = efx("run shapeism " + dir_ + "missing.png -o '" + dir_ + c.output + "'");
+    EXPECT_EQ(r.status, 2) << c.output << ": " << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  EXPECT_FALSE(fs::exists(dir_ + "no")) << "refusing makes no folder";
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3)
+      << "nor leaves a file behind";
+}
+
+TEST_F(Command, EveryResultIsStoredInEveryFormat) {
+  const struct {
+    std::string effect, ext;
+    int channels;  // what the file holds; 0: as the result has them
+  } cases[] = {
+      {"threshold", ".ppm", 3}, {"glow", ".pgm", 1}, {"threshold", ".jpg", 0},
+      {"glow", ".pbm", 1},      {"glow", ".tif", 0}, {"glow", ".bmp", 0},
+      {"glow", ".webp", 3},     {"glow", ".pfm", 0}, {"glow", ".hdr", 3},
+  };
+  for (const auto& c : cases) {
+    const std::string out = dir_ + "out" + c.ext;
+    const Result r = efx("run " + c.effect + " " + photo_ + " -o " + out);
+    EXPECT_EQ(r.status, 0) << c.effect << c.ext << ": " << r.err;
+    EXPECT_EQ(r.err, "") << "no codec text reaches the terminal";
+    const cv::Mat stored = cv::imread(out, cv::IMREAD_UNCHANGED);
+    ASSERT_FALSE(stored.empty()) << out;
+    EXPECT_EQ(stored.size(), cv::Size(64, 48)) << out;
+    if (c.channels != 0) {
+      EXPECT_EQ(stored.channels(), c.channels) << out;
+    }
+  }
+}
+
+// Every kind of picture in every format: grey, colour, colour with alpha and float, each of one
+// tone that must come back as it went in, channel by channel (within the lossy formats' error),
+// made grey or colour as the format holds it.
+TEST(PictureFiles, HoldWhatTheFormatTakes) {
+  const std::string dir = testing::TempDir() + "efx_cli_kinds_" + std::to_string(::getpid()) + "/";
+  fs::create_directories(dir);
+  const cv::Size size(9, 7);
+  const cv::Scalar colour(40, 100, 200);  // blue, green, red
+  const double grey_of_colour = 0.114 * 40 + 0.587 * 100 + 0.299 * 200;
+  const cv::Mat pictures[] = {
+      cv::Mat(size, CV_8UC1, cv::Scalar::all(100)),
+      cv::Mat(size, CV_8UC3, colour),
+      cv::Mat(size, CV_8UC4, cv::Scalar(40, 100, 200, 160)),
+      cv::Mat(size, CV_32FC3, colour / 255),
+  };
+  const struct {
+    std::string ext;
+    int channels;  // 0: as given, alpha dropped where `alpha` is false
+    bool alpha;    // kept
+    double tolerance;
+  } formats[] = {
+      {".png", 0, true, 0},  {".tif", 0, true, 0},  {".pam", 0, true, 0},  {".jpg", 0, false, 4},
+      {".bmp", 0, false, 0}, {".pnm", 0, false, 0}, {".ppm", 3, false, 0}, {".pgm", 1, false, 1},
+      {".webp", 0, true, 4}, {".ras", 3, false, 0}, {".pfm", 0, false, 1}, {".hdr", 3, false, 3},
+      {".pbm", 1, false, 0},
+  };
+  for (const auto& format : formats) {
+    for (const cv::Mat& picture : pictures) {
+      const std::string path = dir + "p" + format.ext;
+      const std::string what = format.ext + " from " + std::to_string(picture.channels());
+      ASSERT_NO_THROW(host::write_picture(path, picture)) << what;
+      const cv::Mat back = host::read_picture(path);
+      int expected = format.channels;
+      if (expected == 0) {
+        expected = picture.channels() == 4 && !format.alpha ? 3 : picture.channels();
+      }
+      if (format.ext == ".webp" && picture.channels() == 1) {
+        expected = 3;  // WebP has no grey
+      }
+      ASSERT_EQ(back.channels(), expected) << what;
+      EXPECT_EQ(back.size(), size) << what;
+      const cv::Scalar mean = cv::mean(back);
+      for (int c = 0; c < std::min(expected, 3); ++c) {
+        double want = picture.channels() == 1 ? 100 : expected == 1 ? grey_of_colour : colour[c];
+        if (format.ext == ".pbm") {
+          want = want < 128 ? 0 : 255;
+        }
+        EXPECT_NEAR(mean[c], want, format.tolerance) << what << ", channel " << c;
+      }
+    }
+  }
+  // A PAM has red first, whatever order the host keeps.
+  host::write_picture(dir + "p.pam", pictures[1]);
+  std::ifstream in(dir + "p.pam", std::ios::binary);
+  const std::string pam{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::size_t pixels = pam.find("ENDHDR\n") + 7;
+  ASSERT_LT(pixels + 3, pam.size());
+  EXPECT_EQ(static_cast<unsigned char>(pam[pixels]), 200);
+  EXPECT_EQ(static_cast<unsigned char>(pam[pixels + 2]), 40);
+  fs::remove_all(dir);
+}
+
+// The headers of pictures far larger than an image may hold: a few dozen bytes each, and one
+// PNG that decodes whole, 20000 x 20000 of grey from 300 kB.
+namespace bombs {
+
+void put(std::string& s, std::uint32_t v, int bytes, bool big) {
+  for (int i = 0; i < bytes; ++i) {
+    const int shift = 8 * (big ? bytes - 1 - i : i);
+    s += static_cast<char>((v >> shift) & 0xFF);
+  }
+}
+
+std::uint32_t crc32(const std::string& data) {
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (char c : data) {
+    crc ^= static_cast<unsigned char>(c);
+    for (int k = 0; k < 8; ++k) {
+      crc = (crc >> 1) ^ (0xEDB88320 & (0U - (crc & 1)));
+    }
+  }
+  return ~crc;
+}
+
+// `count` zero bytes as a zlib stream: one fixed-code block of a literal 0 and repeats of it.
+std::string zeros(std::uint64_t count) {
+  std::string out = "\x78\x01";
+  std::uint32_t bits = 0;
+  int used = 0;
+  auto emit = [&](std::uint32_t value, int n) {  // value's bits, lowest first
+    bits |= value << used;
+    used += n;
+    while (used >= 8) {
+      out += static_cast<char>(bits & 0xFF);
+      bits >>= 8;
+      used -= 8;
+    }
+  };
+  auto code = [&](std::uint32_t value, int n) {  // a Huffman code, highest bit first
+    for (int i = n - 1; i >= 0; --i) {
+      emit((value >> i) & 1, 1);
+    }
+  };
+  emit(1, 1);  // the last block
+  emit(1, 2);  // fixed codes
+  std::uint64_t left = count;
+  code(0x30, 8);  // literal 0
+  --left;
+  while (left >= 258 + 3 || left == 258) {
+    code(0xC5, 8);  // length 258
+    code(0, 5);     // distance 1
+    left -= 258;
+  }
+  for (; left > 0; --left) {
+    code(0x30, 8);
+  }
+  code(0, 7);  // end of block
+  if (used > 0) {
+    emit(0, 8 - used);
+  }
+  put(out, static_cast<std::uint32_t>(1 + ((count % 65521) << 16)), 4, true);  // Adler-32
+  return out;
+}
+
+std::string png_chunk(const std::string& type, const std::string& data) {
+  std::string chunk;
+  put(chunk, static_cast<std::uint32_t>(data.size()), 4, true);
+  chunk += type + data;
+  put(chunk, crc32(type + data), 4, true);
+  return chunk;
+}
+
+// A 1-bit grey PNG of w x h, all black, that a decoder reads whole.
+std::string png(std::uint32_t w, std::uint32_t h) {
+  std::string header;
+  put(header, w, 4, true);
+  put(header, h, 4, true);
+  header += std::string("\x01\x00\x00\x00\x00", 5);  // 1 bit, grey, no interlace
+  const std::uint64_t row = 1 + (w + 7) / 8;
+  return "\x89PNG\r\n\x1a\n" + png_chunk("IHDR", header) + png_chunk("IDAT", zeros(row * h)) +
+         png_chunk("IEND", "");
+}
+
+std::string jpeg(std::uint32_t w, std::uint32_t h) {
+  std::string s = "\xFF\xD8\xFF\xC0";
+  put(s, 17, 2, true);
+  s += '\x08';
+  put(s, h, 2, true);
+  put(s, w, 2, true);
+  s += std::string("\x03\x01\x11\x00\x02\x11\x01\x03\x11\x01", 10);
+  return s + "\xFF\xD9";
+}
+
+std::string webp(std::uint32_t w, std::uint32_t h) {
+  std::string chunk = "VP8X";
+  put(chunk, 10, 4, false);
+  put(chunk, 0, 4, false);
+  put(chunk, w - 1, 3, false);
+  put(chunk, h - 1, 3, false);
+  std::string s = "RIFF";
+  put(s, static_cast<std::uint32_t>(4 + chunk.size()), 4, false);
+  return s + "WEBP" + chunk;
+}
+
+std::string tiff(std::uint32_t w, std::uint32_t h) {
+  std::string s = "MM";
+  put(s, 42, 2, true);
+  put(s, 8, 4, true);
+  put(s, 2, 2, true);
+  for (const auto& [tag, value] : {std::pair{256U, w}, std::pair{257U, h}}) {
+    put(s, tag, 2, true);
+    put(s, 4, 2, true);  // LONG
+    put(s, 1, 4, true);
+    put(s, value, 4, true);
+  }
+  put(s, 0, 4, true);
+  return s;
+}
+
+std::string bmp(std::uint32_t w, std::uint32_t h) {
+  std::string s = "BM";
+  put(s, 54, 4, false);
+  put(s, 0, 4, false);
+  put(s, 54, 4, false);
+  put(s, 40, 4, false);
+  put(s, w, 4, false);
+  put(s, 0U - h, 4, false);  // top-down
+  put(s, 1, 2, false);
+  put(s, 24, 2, false);
+  return s + std::string(24, '\0');
+}
+
+std::string ppm(std::uint32_t w, std::uint32_t h) {
+  return "P6\n# made by hand\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n" +
+         std::string(12, '\0');
+}
+
+}  // namespace bombs
+
+TEST(PictureFiles, HeadersDeclareTheSizeTheCodecsWrite) {
+  const cv::Mat colour = efx_test::photo({37, 23});
+  cv::Mat grey;
+  cv::Mat floats;
+  cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
+  colour.convertTo(floats, CV_32FC3, 1.0 / 255);
+  const std::pair<const char*, cv::Mat> encoded[] = {
+      {".png", colour}, {".jpg", colour}, {".webp", colour}, {".tif", colour}, {".bmp", colour},
+      {".ppm", colour}, {".pgm", grey},   {".pbm", grey},    {".pfm", floats},
+  };
+  for (const auto& [ext, picture] : encoded) {
+    // WebP at quality 101 is lossless: its header is another kind.
+    for (const std::vector<int>& options : {std::vector<int>{}, {cv::IMWRITE_WEBP_QUALITY, 101}}) {
+      std::vector<uchar> bytes;
+      ASSERT_TRUE(cv::imencode(ext, picture, bytes, options));
+      EXPECT_EQ(host::declared_size(bytes), cv::Size(37, 23)) << ext;
+    }
+  }
+  // A PAM as this host writes it.
+  const std::string pam = testing::TempDir() + "efx_cli_" + std::to_string(::getpid()) + ".pam";
+  host::write_picture(pam, colour);
+  std::ifstream in(pam, std::ios::binary);
+  const std::vector<uchar> bytes{std::istreambuf_iterator<char>(in),
+                                 std::istreambuf_iterator<char>()};
+  EXPECT_EQ(host::declared_size(bytes), cv::Size(37, 23));
+  fs::remove(pam);
+  const std::string made[] = {bombs::jpeg(40000, 3), bombs::webp(3, 40000), bombs::tiff(40000, 3),
+                              bombs::bmp(3, 40000), bombs::ppm(40000, 3)};
+  for (const std::string& header : made) {
+    const auto size = host::declared_size(std::vector<uchar>(header.begin(), header.end()));
+    ASSERT_TRUE(size.has_value());
+    EXPECT_EQ(size->area(), 120000);
+  }
+}
+
+TEST_F(Command, PicturesBeyondTheLimitAreRefusedFromTheirHeaders) {
+  const std::pair<std::string, std::string> files[] = {
+      {"bomb.png", bombs::png(20000, 20000)},    {"bomb.jpg", bombs::jpeg(20000, 20000)},
+      {"bomb.webp", bombs::webp(20000, 20000)},  {"bomb.tif", bombs::tiff(20000, 20000)},
+      {"bomb.bmp", bombs::bmp(20000, 20000)},    {"bomb.ppm", bombs::ppm(20000, 20000)},
+      {"frame_1.png", bombs::png(20000, 20000)},
+  };
+  for (const auto& [name, bytes] : files) {
+    std::ofstream(dir_ + name, std::ios::binary) << bytes;
+  }
+  const std::string out = " -o " + dir_ + "out.png";
+  std::vector<std::string> runs;
+  for (const auto& [name, bytes] : files) {
+    runs.push_back("run glow " + dir_ + name + out);
+  }
+  runs.push_back("run glow " + photo_ + " --mask " + dir_ + "bomb.png" + out);
+  runs.push_back("run dices " + photo_ + " --slot backgroundImg=" + dir_ + "bomb.jpg" + out);
+  runs.push_back("run glow " + dir_ + "frame_%d.png -o " + dir_ + "out.avi");
+  for (const std::string& args : runs) {
+    const Result r = efx(args);
+    EXPECT_EQ(r.status, 1) << args;
+    EXPECT_NE(r.err.find("is 20000 x 20000 pixels"), std::string::npos) << args << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  // Decoded, the PNG alone would take 400 MB, and the effect several times that.
+  rusage usage{};
+  ::getrusage(RUSAGE_CHILDREN, &usage);
+  EXPECT_LT(usage.ru_maxrss, 1024L * 1024) << "kB at the peak of one run";
+  EXPECT_FALSE(fs::exists(dir_ + "out.png"));
+}
+
+TEST_F(Command, TheLastSetOrUnsetOfANameWins) {
+  const std::string out = " -o " + dir_ + "g.png";
+  EXPECT_EQ(efx("run glow " + photo_ + " --unset intensity --set intensity=0.5" + out).status, 0);
+  const Result r = efx("run glow " + photo_ + " --set intensity=0.5 --unset intensity" + out);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("parameter 'intensity' is not set"), std::string::npos) << r.err;
+}
+
+TEST_F(Command, AnErrorNamesTheEffectOnce) {
+  const struct {
+    std::string effect, set;
+  } cases[] = {
+      {"persp1454", "stretch=0.5"},    {"persp1454", "steps=0"},
+      {"recursion_square", "steps=0"}, {"recursion_horizontal", "steps=0"},
+      {"popquad", "gridsize=0"},       {"popquad", "colors=9"},
+      {"tiled_border", "size=12"},     {"array", "size=11"},
+      {"rotated_tiles", "size=0"},
+  };
+  for (const auto& c : cases) {
+    const Result r =
+        efx("run " + c.effect + " " + photo_ + " --set " + c.set + " -o " + dir_ + "out.png");
+    EXPECT_EQ(r.status, 1) << c.effect;
+    EXPECT_EQ(r.err.rfind("efx: " + c.effect + ": ", 0), 0U) << r.err;
+    EXPECT_EQ(r.err.find(c.effect, 5 + c.effect.size()), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+// A text parameter whose other values take a default takes a number as such a value.
+TEST_F(Command, ANumberGivenForATextIsThatText) {
+  const std::string mask = dir_ + "mask.png";
+  cv::imwrite(mask, efx_test::person_mask({64, 48}));
+  const std::string runs[] = {
+      "run pixelate " + photo_ + " --set direction_enum=3",
+      "run newspaper " + photo_ + " --set sprite=3",
+      "run newspaper_ad " + photo_ + " --set sprite=2.5",
+      "run ice_cube " + photo_ + " --mask " + mask + " --set platform=2",
+  };
+  for (const std::string& args : runs) {
+    const Result r = efx(args + " -o " + dir_ + "out.png");
+    EXPECT_EQ(r.status, 0) << args << ": " << r.err;
+    EXPECT_EQ(r.err, "") << args;
+  }
+}
+
+TEST_F(Command, AVideoKeepsItsOddSizeOrSaysWhy) {
+  for (int i = 1; i <= 3; ++i) {
+    cv::imwrite(dir_ + "in_" + std::to_string(i) + ".png", efx_test::photo({41, 21}));
+  }
+  const std::string in = dir_ + "in_%d.png";
+  const Result avi = efx("run glow " + in + " -o " + dir_ + "out.avi");
+  EXPECT_EQ(avi.status, 0) << avi.err;
+  EXPECT_EQ(avi.err, "");
+  cv::VideoCapture capture(dir_ + "out.avi");
+  cv::Mat frame;
+  ASSERT_TRUE(capture.read(frame));
+  EXPECT_EQ(frame.size(), cv::Size(41, 21));
+
+  const Result mp4 = efx("run glow " + in + " -o " + dir_ + "out.mp4");
+  EXPECT_EQ(mp4.status, 0) << mp4.err;
+  EXPECT_NE(mp4.err.find("is 40 x 20 pixels, not 41 x 21"), std::string::npos) << mp4.err;
+  EXPECT_EQ(std::count(mp4.err.begin(), mp4.err.end(), '\n'), 1) << mp4.err;
 }
 
 TEST_F(Command, WarnsOfValuesTheRunNeverRead) {
