@@ -43,19 +43,38 @@ cv::Mat rippled_water_mask(const DrawContext& context) {
   return mask;
 }
 
+// The balloon floats high to the left, clear of where the person stands: the person is lit by
+// the scene, and a balloon behind the face would colour it red.
 cv::Mat balloon(const DrawContext& context) {
   const cv::Size size = canvas_of(kBallon, context);
   cv::Mat scene = kit::gradient(size, cv::Scalar(235, 190, 130), cv::Scalar(240, 230, 215));
-  const cv::Point centre =
-      kit::pixel(kBallon.scene.anchor.at(context.preset)) - cv::Point(0, size.height / 5);
-  const double r = size.width * 0.3;
-  cv::line(scene, centre + cv::Point(0, static_cast<int>(r)), {centre.x, size.height},
-           cv::Scalar(90, 90, 90), std::max(1, size.width / 300), cv::LINE_AA);
-  kit::radial(scene, centre - cv::Point(static_cast<int>(r / 3), static_cast<int>(r / 3)), r * 1.25,
+  const cv::Point centre(size.width * 17 / 100, size.height / 5);
+  const double r = size.width * 0.12;
+  // The string hangs from the knot and sways as it falls.
+  std::vector<cv::Point> string;
+  for (int i = 0; i <= 24; ++i) {
+    const double t = i / 24.0;
+    string.emplace_back(centre.x + static_cast<int>(r * 0.25 * std::sin(t * 2 * CV_PI)),
+                        centre.y + static_cast<int>(r * (1.2 + 1.6 * t)));
+  }
+  cv::polylines(scene, string, false, cv::Scalar(90, 90, 90), std::max(1, size.width / 400),
+                cv::LINE_AA);
+  kit::radial(scene, centre - cv::Point(static_cast<int>(r / 3), static_cast<int>(r / 3)), r * 1.8,
               cv::Scalar(140, 140, 255), cv::Scalar(20, 20, 120));
   cv::Mat outside(size, CV_8UC1, cv::Scalar(255));
-  cv::circle(outside, centre, static_cast<int>(r), cv::Scalar(0), -1, cv::LINE_AA);
-  kit::gradient(size, cv::Scalar(235, 190, 130), cv::Scalar(240, 230, 215)).copyTo(scene, outside);
+  cv::ellipse(outside, centre, {static_cast<int>(r), static_cast<int>(r * 1.15)}, 0, 0, 360,
+              cv::Scalar(0), -1, cv::LINE_AA);
+  // The knot: a small triangle under the envelope.
+  const int knot = std::max(2, static_cast<int>(r / 10));
+  const cv::Point tip = centre + cv::Point(0, static_cast<int>(r * 1.15));
+  cv::fillConvexPoly(outside,
+                     std::vector<cv::Point>{tip + cv::Point(-knot, knot),
+                                            tip + cv::Point(knot, knot), tip - cv::Point(0, knot)},
+                     cv::Scalar(0), cv::LINE_AA);
+  cv::Mat sky = kit::gradient(size, cv::Scalar(235, 190, 130), cv::Scalar(240, 230, 215));
+  cv::polylines(sky, string, false, cv::Scalar(90, 90, 90), std::max(1, size.width / 400),
+                cv::LINE_AA);
+  sky.copyTo(scene, outside);
   return scene;
 }
 
