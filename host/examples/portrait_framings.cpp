@@ -70,9 +70,23 @@ FramedPortrait frame_portrait(const cv::Mat& photo, const cv::Mat& mask,
   // background, with the source laid back over it through a soft edge.
   const int pad_top = std::max(0, -y0);
   const int pad_left = std::max(0, -x0);
+  // Below, the body's lowest third mirrored to and fro, as clothes go on; elsewhere the edge
+  // drawn out.
+  const int pad_bottom = std::max(0, y0 + height - photo.rows);
+  const cv::Mat colour = three_channels(photo);
+  const cv::Mat strip = colour.rowRange(photo.rows - std::max(1, photo.rows / 3), photo.rows);
+  std::vector<cv::Mat> rows{colour};
+  for (int have = 0, k = 0; have < pad_bottom; have += strip.rows, ++k) {
+    cv::Mat turned;
+    cv::flip(strip, turned, 0);
+    rows.push_back(k % 2 == 0 ? turned : strip);
+  }
+  cv::Mat mirrored;
+  cv::vconcat(rows, mirrored);
+  mirrored = mirrored.rowRange(0, photo.rows + pad_bottom);
   cv::Mat padded;
-  cv::copyMakeBorder(three_channels(photo), padded, pad_top, std::max(0, y0 + height - photo.rows),
-                     pad_left, std::max(0, x0 + width - photo.cols), cv::BORDER_REPLICATE);
+  cv::copyMakeBorder(mirrored, padded, pad_top, 0, pad_left, std::max(0, x0 + width - photo.cols),
+                     cv::BORDER_REPLICATE);
   const cv::Mat framed = padded(cv::Rect(x0 + pad_left, y0 + pad_top, width, height));
   cv::Mat blurred;
   cv::GaussianBlur(framed, blurred, cv::Size(), std::max(1.0, photo.cols / 40.0));
