@@ -5,28 +5,11 @@
 #include <opencv2/imgproc.hpp>
 
 #include "efx/image_layer/error.hpp"
+#include "host/pixels/kinds.hpp"
 
 namespace host {
 
 namespace {
-
-cv::Mat three_channels(const cv::Mat& photo) {
-  cv::Mat eight;
-  if (photo.depth() == CV_8U) {
-    eight = photo;
-  } else {
-    photo.convertTo(eight, CV_8U, photo.depth() == CV_16U ? 1.0 / 257 : 255);
-  }
-  cv::Mat out;
-  if (eight.channels() == 1) {
-    cv::cvtColor(eight, out, cv::COLOR_GRAY2BGR);
-  } else if (eight.channels() == 4) {
-    cv::cvtColor(eight, out, cv::COLOR_BGRA2BGR);
-  } else {
-    out = eight;
-  }
-  return out;
-}
 
 // The middle of the head's columns: the mask's white pixels in a band below its top.
 double head_middle(const cv::Mat& mask, int top) {
@@ -73,7 +56,7 @@ FramedPortrait frame_portrait(const cv::Mat& photo, const cv::Mat& mask,
   // Below, the body's lowest third mirrored to and fro, as clothes go on; elsewhere the edge
   // drawn out.
   const int pad_bottom = std::max(0, y0 + height - photo.rows);
-  const cv::Mat colour = three_channels(photo);
+  const cv::Mat colour = pixels::as_kind(photo, 3, CV_8U);
   const cv::Mat strip = colour.rowRange(photo.rows - std::max(1, photo.rows / 3), photo.rows);
   std::vector<cv::Mat> rows{colour};
   for (int have = 0, k = 0; have < pad_bottom; have += strip.rows, ++k) {

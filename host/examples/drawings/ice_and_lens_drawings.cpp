@@ -52,17 +52,7 @@ cv::Mat ice_texture(const DrawContext& context) {
   const cv::Size size = kit::pixels(efx::scenes::kIceCube.canvas.at(context.preset));
   cv::Mat texture = kit::ice(size);
   texture.convertTo(texture, CV_8UC3, 0.6, 0);
-  cv::RNG rng(71);
-  const int thick = std::max(1, size.width / 700);
-  for (int i = 0; i < 40; ++i) {
-    cv::Point p(rng.uniform(0, size.width), rng.uniform(0, size.height));
-    for (int j = 0; j < 5; ++j) {
-      const cv::Point q = p + cv::Point(rng.uniform(-size.width / 14, size.width / 14),
-                                        rng.uniform(-size.height / 14, size.height / 14));
-      cv::line(texture, p, q, cv::Scalar(235, 230, 225), thick, cv::LINE_AA);
-      p = q;
-    }
-  }
+  kit::cracks(texture, {40, 5, 14, 700}, cv::Scalar(235, 230, 225), 71);
   return texture;
 }
 
