@@ -136,12 +136,14 @@ cv::Mat paint_splash(const DrawContext& context) {
   return scene;
 }
 
-// Three faces of a big cube, lit from the top left.
+// Three faces of a big cube, lit from the top left. The photo is laid over the scene by
+// "Overlay", which keeps it best over middle tones: the faces run from a light middle grey to a
+// dark one, and the room behind is not much darker, so that the person shows on every face.
 cv::Mat cube(const DisplacedScene& displaced, const DrawContext& context) {
   const cv::Size size = canvas_of(displaced, context);
   const int w = size.width;
   const int h = size.height;
-  cv::Mat scene = kit::gradient(size, cv::Scalar(70, 60, 60), cv::Scalar(30, 25, 25));
+  cv::Mat scene = kit::gradient(size, cv::Scalar(125, 112, 108), cv::Scalar(85, 75, 72));
   const cv::Point mid(w / 2, h * 45 / 100);
   const cv::Point top(w / 2, h * 8 / 100);
   const cv::Point bottom(w / 2, h * 95 / 100);
@@ -149,9 +151,9 @@ cv::Mat cube(const DisplacedScene& displaced, const DrawContext& context) {
   const cv::Point right(w * 92 / 100, h * 28 / 100);
   const cv::Point left_low(w * 8 / 100, h * 75 / 100);
   const cv::Point right_low(w * 92 / 100, h * 75 / 100);
-  kit::polygon(scene, {top, right, mid, left}, cv::Scalar(235, 225, 215));
-  kit::polygon(scene, {left, mid, bottom, left_low}, cv::Scalar(170, 150, 130));
-  kit::polygon(scene, {mid, right, right_low, bottom}, cv::Scalar(100, 85, 70));
+  kit::polygon(scene, {top, right, mid, left}, cv::Scalar(185, 178, 172));
+  kit::polygon(scene, {left, mid, bottom, left_low}, cv::Scalar(150, 140, 130));
+  kit::polygon(scene, {mid, right, right_low, bottom}, cv::Scalar(118, 108, 98));
   return scene;
 }
 
