@@ -43,19 +43,38 @@ cv::Mat rippled_water_mask(const DrawContext& context) {
   return mask;
 }
 
+// The balloon floats high to the left, clear of where the person stands: the person is lit by
+// the scene, and a balloon behind the face would colour it red.
 cv::Mat balloon(const DrawContext& context) {
   const cv::Size size = canvas_of(kBallon, context);
   cv::Mat scene = kit::gradient(size, cv::Scalar(235, 190, 130), cv::Scalar(240, 230, 215));
-  const cv::Point centre =
-      kit::pixel(kBallon.scene.anchor.at(context.preset)) - cv::Point(0, size.height / 5);
-  const double r = size.width * 0.3;
-  cv::line(scene, centre + cv::Point(0, static_cast<int>(r)), {centre.x, size.height},
-           cv::Scalar(90, 90, 90), std::max(1, size.width / 300), cv::LINE_AA);
-  kit::radial(scene, centre - cv::Point(static_cast<int>(r / 3), static_cast<int>(r / 3)), r * 1.25,
+  const cv::Point centre(size.width * 17 / 100, size.height / 5);
+  const double r = size.width * 0.12;
+  // The string hangs from the knot and sways as it falls.
+  std::vector<cv::Point> string;
+  for (int i = 0; i <= 24; ++i) {
+    const double t = i / 24.0;
+    string.emplace_back(centre.x + static_cast<int>(r * 0.25 * std::sin(t * 2 * CV_PI)),
+                        centre.y + static_cast<int>(r * (1.2 + 1.6 * t)));
+  }
+  cv::polylines(scene, string, false, cv::Scalar(90, 90, 90), std::max(1, size.width / 400),
+                cv::LINE_AA);
+  kit::radial(scene, centre - cv::Point(static_cast<int>(r / 3), static_cast<int>(r / 3)), r * 1.8,
               cv::Scalar(140, 140, 255), cv::Scalar(20, 20, 120));
   cv::Mat outside(size, CV_8UC1, cv::Scalar(255));
-  cv::circle(outside, centre, static_cast<int>(r), cv::Scalar(0), -1, cv::LINE_AA);
-  kit::gradient(size, cv::Scalar(235, 190, 130), cv::Scalar(240, 230, 215)).copyTo(scene, outside);
+  cv::ellipse(outside, centre, {static_cast<int>(r), static_cast<int>(r * 1.15)}, 0, 0, 360,
+              cv::Scalar(0), -1, cv::LINE_AA);
+  // The knot: a small triangle under the envelope.
+  const int knot = std::max(2, static_cast<int>(r / 10));
+  const cv::Point tip = centre + cv::Point(0, static_cast<int>(r * 1.15));
+  cv::fillConvexPoly(outside,
+                     std::vector<cv::Point>{tip + cv::Point(-knot, knot),
+                                            tip + cv::Point(knot, knot), tip - cv::Point(0, knot)},
+                     cv::Scalar(0), cv::LINE_AA);
+  cv::Mat sky = kit::gradient(size, cv::Scalar(235, 190, 130), cv::Scalar(240, 230, 215));
+  cv::polylines(sky, string, false, cv::Scalar(90, 90, 90), std::max(1, size.width / 400),
+                cv::LINE_AA);
+  sky.copyTo(scene, outside);
   return scene;
 }
 
@@ -117,12 +136,14 @@ cv::Mat paint_splash(const DrawContext& context) {
   return scene;
 }
 
-// Three faces of a big cube, lit from the top left.
+// Three faces of a big cube, lit from the top left. The photo is laid over the scene by
+// "Overlay", which keeps it best over middle tones: the faces run from a light middle grey to a
+// dark one, and the room behind is not much darker, so that the person shows on every face.
 cv::Mat cube(const DisplacedScene& displaced, const DrawContext& context) {
   const cv::Size size = canvas_of(displaced, context);
   const int w = size.width;
   const int h = size.height;
-  cv::Mat scene = kit::gradient(size, cv::Scalar(70, 60, 60), cv::Scalar(30, 25, 25));
+  cv::Mat scene = kit::gradient(size, cv::Scalar(125, 112, 108), cv::Scalar(85, 75, 72));
   const cv::Point mid(w / 2, h * 45 / 100);
   const cv::Point top(w / 2, h * 8 / 100);
   const cv::Point bottom(w / 2, h * 95 / 100);
@@ -130,9 +151,9 @@ cv::Mat cube(const DisplacedScene& displaced, const DrawContext& context) {
   const cv::Point right(w * 92 / 100, h * 28 / 100);
   const cv::Point left_low(w * 8 / 100, h * 75 / 100);
   const cv::Point right_low(w * 92 / 100, h * 75 / 100);
-  kit::polygon(scene, {top, right, mid, left}, cv::Scalar(235, 225, 215));
-  kit::polygon(scene, {left, mid, bottom, left_low}, cv::Scalar(170, 150, 130));
-  kit::polygon(scene, {mid, right, right_low, bottom}, cv::Scalar(100, 85, 70));
+  kit::polygon(scene, {top, right, mid, left}, cv::Scalar(185, 178, 172));
+  kit::polygon(scene, {left, mid, bottom, left_low}, cv::Scalar(150, 140, 130));
+  kit::polygon(scene, {mid, right, right_low, bottom}, cv::Scalar(118, 108, 98));
   return scene;
 }
 

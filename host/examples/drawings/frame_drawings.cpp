@@ -210,8 +210,12 @@ DiceFaces dice_of(const DrawContext& context) {
                    static_cast<int>(piece.from.w), static_cast<int>(piece.from.h))};
 }
 
-void die(cv::Mat& scene, cv::Rect face, int pips) {
+// A die seen from the front and a little from above and the right. The photo is printed on the
+// front face, so its pips are on the top (five) and the side (three), where they cover nothing
+// of the person.
+void die(cv::Mat& scene, cv::Rect face) {
   const int depth = face.width / 6;
+  const cv::Point2d back(depth, -depth);
   const std::vector<std::vector<cv::Point>> top{{face.tl(),
                                                  {face.x + depth, face.y - depth},
                                                  {face.br().x + depth, face.y - depth},
@@ -223,22 +227,27 @@ void die(cv::Mat& scene, cv::Rect face, int pips) {
   cv::fillPoly(scene, top, cv::Scalar(215, 220, 225), cv::LINE_AA);
   cv::fillPoly(scene, side, cv::Scalar(160, 165, 170), cv::LINE_AA);
   cv::rectangle(scene, face, cv::Scalar(245, 245, 245), -1, cv::LINE_AA);
-  const int r = std::max(2, face.width / 14);
-  static const cv::Point2d kSix[] = {{0.28, 0.25}, {0.28, 0.5}, {0.28, 0.75},
-                                     {0.72, 0.25}, {0.72, 0.5}, {0.72, 0.75}};
-  for (int i = 0; i < pips && i < 6; ++i) {
-    cv::circle(scene,
-               {face.x + static_cast<int>(kSix[i].x * face.width),
-                face.y + static_cast<int>(kSix[i].y * face.height)},
-               r, cv::Scalar(60, 60, 60), -1, cv::LINE_AA);
+  const double r = std::max(1.0, depth / 9.0);
+  const cv::Scalar ink(60, 60, 60);
+  // The top: across the width and back into the depth.
+  for (const cv::Point2d uv :
+       {cv::Point2d{0.2, 0.25}, {0.8, 0.25}, {0.5, 0.5}, {0.2, 0.75}, {0.8, 0.75}}) {
+    const cv::Point2d at = cv::Point2d(face.tl()) + cv::Point2d(uv.x * face.width, 0) + back * uv.y;
+    cv::ellipse(scene, at, cv::Size2d(r * 2.2, r * 0.9), -20, 0, 360, ink, -1, cv::LINE_AA);
+  }
+  // The side: back into the depth and down its height.
+  for (const cv::Point2d uv : {cv::Point2d{0.25, 0.2}, {0.5, 0.5}, {0.75, 0.8}}) {
+    const cv::Point2d at =
+        cv::Point2d(face.br().x, face.y) + back * uv.x + cv::Point2d(0, uv.y * face.height);
+    cv::ellipse(scene, at, cv::Size2d(r * 0.9, r * 2.2), -20, 0, 360, ink * 0.8, -1, cv::LINE_AA);
   }
 }
 
 cv::Mat dice(const DrawContext& context) {
   const DiceFaces faces = dice_of(context);
   cv::Mat scene = kit::wood(faces.size);
-  die(scene, faces.small, 6);
-  die(scene, faces.big, 6);
+  die(scene, faces.small);
+  die(scene, faces.big);
   return scene;
 }
 

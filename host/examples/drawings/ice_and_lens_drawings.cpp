@@ -45,6 +45,17 @@ cv::Mat ice_scene(const CutOutScene& scene, const DrawContext& context) {
   return out;
 }
 
+// The ice texture, screened over the person and shown, tinted, around him: a middle grey, so
+// that the person still shows through it and the ice around him stays light once multiplied
+// into the cube, with pale frost and bright cracks that light both.
+cv::Mat ice_texture(const DrawContext& context) {
+  const cv::Size size = kit::pixels(efx::scenes::kIceCube.canvas.at(context.preset));
+  cv::Mat texture = kit::ice(size);
+  texture.convertTo(texture, CV_8UC3, 0.6, 0);
+  kit::cracks(texture, {40, 5, 14, 700}, cv::Scalar(235, 230, 225), 71);
+  return texture;
+}
+
 cv::Mat cube_mask(const CutOutScene& scene, const DrawContext& context) {
   cv::Mat mask = kit::front(kit::pixels(scene.canvas.at(context.preset)));
   const cv::Rect cube = cube_of(scene, context);
@@ -165,12 +176,7 @@ void add_ice_and_lens_drawings(Drawings& drawings) {
   using namespace efx::scenes;
   drawings.add("ice_cube", [](const DrawContext& c) { return ice_scene(kIceCube, c); });
   drawings.add("ice_cube_mask", [](const DrawContext& c) { return cube_mask(kIceCube, c); });
-  // The texture is screened over the person: dark, so that only its frost and cracks show.
-  drawings.add("ice_texture", [](const DrawContext& c) {
-    cv::Mat texture = kit::ice(kit::pixels(kIceCube.canvas.at(c.preset)));
-    texture.convertTo(texture, CV_8UC3, 0.9, -120);
-    return texture;
-  });
+  drawings.add("ice_texture", ice_texture);
   drawings.add("ice_cube_2", [](const DrawContext& c) { return ice_scene(kIceCube2, c); });
   drawings.add("ice_cube_2_mask", [](const DrawContext& c) { return cube_mask(kIceCube2, c); });
   drawings.add("lens", lens_scene);

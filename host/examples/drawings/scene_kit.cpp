@@ -136,18 +136,23 @@ cv::Mat cloth(cv::Size size, cv::Scalar colour, double thread) {
 cv::Mat ice(cv::Size size) {
   cv::Mat out = gradient(size, cv::Scalar(250, 235, 215), cv::Scalar(225, 200, 170));
   add_grey(out, noise(size, 60, std::max(size.width, size.height) / 30.0, 47));
-  cv::RNG rng(53);
-  const int thick = std::max(1, size.width / 500);
-  for (int i = 0; i < 24; ++i) {
+  cracks(out, {24, 6, 12, 500}, cv::Scalar(255, 250, 245), 53);
+  return out;
+}
+
+void cracks(cv::Mat& img, Cracks c, cv::Scalar colour, unsigned seed) {
+  const cv::Size size = img.size();
+  cv::RNG rng(seed);
+  const int thick = std::max(1, size.width / c.thinness);
+  for (int i = 0; i < c.count; ++i) {
     cv::Point p(rng.uniform(0, size.width), rng.uniform(0, size.height));
-    for (int j = 0; j < 6; ++j) {
-      const cv::Point q = p + cv::Point(rng.uniform(-size.width / 12, size.width / 12),
-                                        rng.uniform(-size.height / 12, size.height / 12));
-      cv::line(out, p, q, cv::Scalar(255, 250, 245), thick, cv::LINE_AA);
+    for (int j = 0; j < c.turns; ++j) {
+      const cv::Point q = p + cv::Point(rng.uniform(-size.width / c.step, size.width / c.step),
+                                        rng.uniform(-size.height / c.step, size.height / c.step));
+      cv::line(img, p, q, colour, thick, cv::LINE_AA);
       p = q;
     }
   }
-  return out;
 }
 
 cv::Mat plaster(cv::Size size, cv::Scalar tint, unsigned seed) {

@@ -38,6 +38,13 @@ cv::Mat skin(cv::Size size);
 cv::Mat cloth(cv::Size size, cv::Scalar colour, double thread);
 // Clear ice: pale blue with frost clouds and cracks.
 cv::Mat ice(cv::Size size);
+// Cracks: `count` zigzags of `turns` straight runs, each up to 1 / `step` of the picture's size
+// across, lines 1 / `thinness` of its width thick (at least a pixel).
+struct Cracks {
+  int count, turns, step, thinness;
+};
+// Draws `cracks` over `img` in `colour`, placed by `seed`.
+void cracks(cv::Mat& img, Cracks cracks, cv::Scalar colour, unsigned seed);
 // Rendered wall of `tint`: broad damp patches, fine grit and a few hairline cracks.
 cv::Mat plaster(cv::Size size, cv::Scalar tint, unsigned seed);
 // Concrete blocks `block` pixels high in a running bond, grey joints between them.

@@ -3,6 +3,7 @@
 // library's scene tables. Where the photo shows, the tone of a scene suits the member's blend:
 // mid grey under "GrainMerge", "Hardlight" and "Overlay", near white under "Multiply".
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 #include <string>
@@ -197,24 +198,97 @@ cv::Mat cross_puzzle_mask(const DrawContext& context) {
   return mask;
 }
 
+// A jigsaw piece, white on black, warped onto `corners` (top-left, top-right, bottom-right,
+// bottom-left) on a picture of `size`. In its own square the body is inset from the edges, and
+// each side carries a knob out to the square's edge (`knobs`, from the top clockwise) or a
+// socket cut into the body, so that the whole piece lies within the quad the photo covers.
+cv::Mat piece_shape(cv::Size size, const std::vector<cv::Point>& corners,
+                    std::array<bool, 4> knobs) {
+  const int side = std::max(96, std::min(1024, size.width / 2));
+  cv::Mat shape(side, side, CV_8UC1, cv::Scalar(0));
+  const double inset = side * 0.17;
+  const double radius = side * 0.11;
+  cv::rectangle(shape, cv::Point2d(inset, inset), cv::Point2d(side - inset, side - inset),
+                cv::Scalar(255), -1);
+  const cv::Point2d middle(side / 2.0, side / 2.0);
+  const cv::Point2d outward[] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+  for (int k = 0; k < 4; ++k) {
+    const cv::Point2d edge = middle + outward[k] * (side / 2.0 - inset);
+    // A knob's head stands just outside the body on a narrower neck; a socket is its mirror.
+    const double sign = knobs[static_cast<std::size_t>(k)] ? 1 : -1;
+    const cv::Point2d head = edge + outward[k] * (sign * radius * 0.75);
+    const cv::Scalar ink(knobs[static_cast<std::size_t>(k)] ? 255 : 0);
+    const cv::Point2d across(-outward[k].y, outward[k].x);
+    const std::vector<cv::Point> neck{edge + across * radius * 0.55, edge - across * radius * 0.55,
+                                      head - across * radius * 0.55, head + across * radius * 0.55};
+    cv::fillConvexPoly(shape, neck, ink, cv::LINE_AA);
+    cv::circle(shape, head, static_cast<int>(radius), ink, -1, cv::LINE_AA);
+  }
+  // Rounded where the cut turns, as a die-cut piece is.
+  cv::GaussianBlur(shape, shape, cv::Size(), side / 90.0);
+  cv::threshold(shape, shape, 127, 255, cv::THRESH_BINARY);
+  const auto s = static_cast<float>(side);
+  const cv::Point2f from[] = {{0, 0}, {s, 0}, {s, s}, {0, s}};
+  cv::Point2f to[4];
+  for (int i = 0; i < 4; ++i) {
+    to[i] = corners[static_cast<std::size_t>(i)];
+  }
+  cv::Mat warped;
+  cv::warpPerspective(shape, warped, cv::getPerspectiveTransform(from, to), size, cv::INTER_LINEAR);
+  return warped;
+}
+
+const std::array<bool, 4> kFirstKnobs{true, false, true, false};
+const std::array<bool, 4> kSecondKnobs{false, true, false, true};
+
+// A cardboard piece on the table: a soft shadow under it, a pale printed face that "Multiply"
+// hardly darkens, and the cut along its outline as a dark seam with a lit bevel inside it.
+void lay_piece(cv::Mat& scene, const cv::Mat& shape) {
+  const int t = stroke(scene.size(), 500);
+  cv::Mat shade;
+  shape.convertTo(shade, CV_32F, 0.45 / 255);
+  cv::warpAffine(shade, shade, cv::Mat_<double>({2, 3}, {1, 0, t * 3.0, 0, 1, t * 4.0}),
+                 scene.size());
+  cv::GaussianBlur(shade, shade, cv::Size(), t * 4.0);
+  cv::Mat scene_f;
+  scene.convertTo(scene_f, CV_32FC3);
+  cv::Mat keep;
+  cv::cvtColor(1 - shade, keep, cv::COLOR_GRAY2BGR);
+  scene_f = scene_f.mul(keep);
+  scene_f.convertTo(scene, CV_8UC3);
+  cv::Mat face = kit::grained(scene.size(), kPale, 3, 0.8, 61);
+  face.copyTo(scene, shape);
+  const cv::Mat ring = cv::getStructuringElement(cv::MORPH_ELLIPSE, {2 * t + 1, 2 * t + 1});
+  cv::Mat inner;
+  cv::erode(shape, inner, ring);
+  cv::Mat bevel;
+  cv::erode(inner, bevel, ring);
+  scene.setTo(cv::Scalar(255, 255, 255), inner - bevel);
+  scene.setTo(cv::Scalar(95, 105, 115), shape - inner);
+}
+
 cv::Mat two_pieces_scene(const DrawContext& context) {
   cv::Mat scene = kit::wood(kit::pixels(canvas_for(kTwoPieces, context).size));
-  puzzle_on(scene, projected(kTwoPiecesFirst, context), 1);
-  puzzle_on(scene, projected(kTwoPiecesSecond, context), 1);
+  lay_piece(scene, piece_shape(scene.size(), projected(kTwoPiecesFirst, context), kFirstKnobs));
+  lay_piece(scene, piece_shape(scene.size(), projected(kTwoPiecesSecond, context), kSecondKnobs));
   return scene;
 }
 
 // One mask a piece, black where that piece shows: the second piece lies on the first and hides
-// part of it.
+// part of it, its seam and shadow with it.
 cv::Mat piece_mask(const DrawContext& context, bool second) {
-  cv::Mat mask = kit::front(kit::pixels(canvas_for(kTwoPieces, context).size));
-  const std::vector<cv::Point> first = projected(kTwoPiecesFirst, context);
-  const std::vector<cv::Point> top = projected(kTwoPiecesSecond, context);
+  const cv::Size size = kit::pixels(canvas_for(kTwoPieces, context).size);
+  cv::Mat mask = kit::front(size);
+  const cv::Mat top = piece_shape(size, projected(kTwoPiecesSecond, context), kSecondKnobs);
   if (second) {
-    kit::open_polygon(mask, top);
+    mask.setTo(cv::Scalar::all(0), top);
   } else {
-    kit::open_polygon(mask, first);
-    kit::close_polygon(mask, grown(top, 1.02));
+    mask.setTo(cv::Scalar::all(0),
+               piece_shape(size, projected(kTwoPiecesFirst, context), kFirstKnobs));
+    cv::Mat over;
+    const int t = stroke(size, 500);
+    cv::dilate(top, over, cv::getStructuringElement(cv::MORPH_ELLIPSE, {4 * t + 1, 4 * t + 1}));
+    mask.setTo(cv::Scalar::all(255), over);
   }
   return mask;
 }

@@ -56,6 +56,59 @@ void drop_short_strokes(cv::Mat& ink, double length) {
   });
 }
 
+// The longer side, pixels, at which a cartoon's lines are found. A larger picture is searched
+// reduced to it, so that the neighbourhood that tells a line and the length that tells a stroke
+// from a speck keep their share of the picture, and a face keeps its lines at any size.
+constexpr double kInkSide = 720;
+
+// The ink of a cartoon, white paper and black lines `line_size` pixels wide: where the grey is
+// darker than its close surroundings, as an inker would draw them. The neighbourhood is about a
+// line wide at the search size, so that the dark side of an edge gives a band of about the
+// line's width, and thin dark strokes are widened to it.
+cv::Mat ink_lines(const cv::Mat& colour, double line_size) {
+  cv::Mat grey;
+  cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
+  const double scale = std::min(1.0, kInkSide / std::max(grey.cols, grey.rows));
+  cv::Mat work = grey;
+  if (scale < 1) {
+    cv::resize(grey, work, cv::Size(), scale, scale, cv::INTER_AREA);
+  }
+  cv::medianBlur(work, work, 5);
+  const double line = line_size * scale;  // at the search size
+  const int block = std::max(7, 2 * cvRound(line) + 1);
+  cv::Mat ink;
+  cv::adaptiveThreshold(work, ink, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY, block,
+                        7 + line);
+  // Specks of texture (fur, grain) are not lines: small dark dots are closed away, and so is
+  // any stroke shorter than a few neighbourhoods, which the widening below would only turn
+  // into a blot of ink. At the search size both are a share of the picture.
+  cv::morphologyEx(ink, ink, cv::MORPH_CLOSE,
+                   cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(3, 3)));
+  drop_short_strokes(ink, 2.5 * block);
+  if (scale == 1) {
+    const int grow = cvRound(line_size / 2) | 1;
+    if (grow > 1) {
+      cv::erode(ink, ink, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(grow, grow)));
+    }
+    return ink;
+  }
+  // Found reduced: each band's centre line, brought to the picture's size and drawn as wide as
+  // asked. Enlarged, a centre line spreads into a ramp 2 / scale pixels wide at its foot; cut at
+  // the level that leaves the line's width, widened where that is not enough.
+  cv::Mat centre = ink == 0;
+  cv::ximgproc::thinning(centre, centre);
+  cv::Mat spread;
+  centre.convertTo(spread, CV_32F, 1.0 / 255);
+  cv::resize(spread, spread, grey.size(), 0, 0, cv::INTER_LINEAR);
+  const double level = std::clamp(1 - line_size * scale / 2, 0.25, 0.75);
+  cv::Mat lines = spread > level;
+  const int wider = cvRound(line_size - 2 / scale * (1 - level)) | 1;
+  if (wider > 1) {
+    cv::dilate(lines, lines, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(wider, wider)));
+  }
+  return 255 - lines;
+}
+
 }  // namespace
 
 cv::Mat colour_regions(const cv::Mat& picture, int colours, double outline_threshold,
@@ -240,26 +293,7 @@ cv::Mat cartoon(const cv::Mat& picture, double line_size, double shadow) {
   cv::Mat out;
   cv::cvtColor(lab, out, cv::COLOR_Lab2BGR);
   if (line_size > 0) {
-    // Lines: where the grey is darker than its close surroundings, as an inker would draw them.
-    // The neighbourhood is about a line wide, so that the dark side of an edge gives a band of
-    // about the line's width at any picture size, and thin dark strokes are widened to it.
-    cv::Mat grey;
-    cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
-    cv::medianBlur(grey, grey, 5);
-    const int block = std::max(7, 2 * cvRound(line_size) + 1);
-    cv::Mat ink;
-    cv::adaptiveThreshold(grey, ink, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY, block,
-                          7 + line_size);
-    // Specks of texture (fur, grain) are not lines: small dark dots are closed away, and so is
-    // any stroke shorter than a few neighbourhoods, which the widening below would only turn
-    // into a blot of ink.
-    cv::morphologyEx(ink, ink, cv::MORPH_CLOSE,
-                     cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(3, 3)));
-    drop_short_strokes(ink, 2.5 * block);
-    const int grow = cvRound(line_size / 2) | 1;
-    if (grow > 1) {
-      cv::erode(ink, ink, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(grow, grow)));
-    }
+    cv::Mat ink = ink_lines(colour, line_size);
     cv::GaussianBlur(ink, ink, cv::Size(), 0.7);
     cv::Mat ink3;
     cv::cvtColor(ink, ink3, cv::COLOR_GRAY2BGR);

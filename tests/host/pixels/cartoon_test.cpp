@@ -68,3 +68,44 @@ TEST(Cartoon, SpecksDrawNoInkButStrokesDo) {
 }
 
 }  // namespace
+
+// A face at a phone's sizes: its soft features (a lid, a lip line) blur over more pixels the
+// larger the picture, and grain grows with it. The lines stay drawn whole at every size, the
+// grain stays undrawn.
+TEST(Cartoon, AFacesLinesAndNoSpecksAtEverySize) {
+  for (const int side : {512, 1920, 3200}) {
+    const double u = side / 512.0;  // the picture's unit: one pixel at 512
+    cv::Mat m(side, side, CV_8UC3, cv::Scalar(150, 170, 200));
+    // A lid and a lip: soft dark arcs across the middle.
+    cv::ellipse(m, cv::Point(side / 2, side * 4 / 10), cv::Size(side / 4, side / 14), 0, 200, 340,
+                cv::Scalar(70, 80, 100), static_cast<int>(3 * u), cv::LINE_AA);
+    cv::ellipse(m, cv::Point(side / 2, side * 6 / 10), cv::Size(side / 5, side / 16), 0, 20, 160,
+                cv::Scalar(70, 70, 110), static_cast<int>(3 * u), cv::LINE_AA);
+    // Grain in the top band: dots a few units across, a little darker than the skin.
+    for (int y = side / 20; y < side / 5; y += static_cast<int>(12 * u)) {
+      for (int x = side / 20; x < side * 19 / 20; x += static_cast<int>(12 * u)) {
+        cv::circle(m, {x, y}, static_cast<int>(1.5 * u), cv::Scalar(120, 140, 170), -1);
+      }
+    }
+    cv::GaussianBlur(m, m, cv::Size(), 1.2 * u);
+    cv::Mat grey;
+    cv::cvtColor(host::pixels::cartoon(m, 4, 0), grey, cv::COLOR_BGR2GRAY);
+    const std::string at = std::to_string(side) + " px";
+    // Inked columns along each arc: the darkest pixel of a column across the arc is ink.
+    for (const auto& [top, bottom] : {std::pair{side * 30 / 100, side * 42 / 100},
+                                      std::pair{side * 60 / 100, side * 68 / 100}}) {
+      int inked = 0;
+      const int from = side * 40 / 100;
+      const int to = side * 60 / 100;
+      for (int x = from; x < to; ++x) {
+        double darkest = 0;
+        cv::minMaxLoc(grey(cv::Range(top, bottom), cv::Range(x, x + 1)), &darkest);
+        inked += darkest < 60;
+      }
+      EXPECT_GT(inked, (to - from) * 8 / 10) << at << ", rows " << top << " to " << bottom;
+    }
+    double darkest_grain = 0;
+    cv::minMaxLoc(grey.rowRange(0, side / 4), &darkest_grain);
+    EXPECT_GT(darkest_grain, 100) << at;
+  }
+}
