@@ -106,6 +106,19 @@ cv::Mat& LayerState::weight(efx::Handle handle) {
 }
 
 efx::Handle LayerState::add(cv::Mat picture, bool loaded) {
+  if (loaded) {
+    // The slot's picture is the host's: the layer holds a copy that nothing can write, made once
+    // for as long as the slot hands out the same pixels (every frame of a still).
+    if (picture.u == last_load_.u && picture.data == last_load_.data &&
+        picture.size == last_load_.size && picture.type() == last_load_.type() &&
+        !picture.empty()) {
+      picture = last_guarded_;
+    } else {
+      last_load_ = picture;
+      last_guarded_ = pixels::read_only_copy(picture);
+      picture = last_guarded_;
+    }
+  }
   const efx::Handle handle{next_++};
   images_.emplace(handle.id, Entry{std::move(picture), {}, loaded, frame_, {}});
   return handle;
@@ -122,6 +135,8 @@ void LayerState::release_loaded_before(int frame) {
 
 void LayerState::release_all() {
   images_.clear();
+  last_load_.release();
+  last_guarded_.release();
 }
 
 std::size_t LayerState::owned_held() const {

@@ -14,11 +14,15 @@ inline cv::Mat like(const cv::Mat& m, const cv::Mat& kind) {
 // `m` converted to `type` (its channel count the same), each value times `scale` and saturated,
 // on all cores: OpenCV's convertTo runs on one.
 cv::Mat converted(const cv::Mat& m, int type, double scale);
+// A copy of `m` in memory that can only be read: a write to its pixels, by any path, stops the
+// program at once rather than changing what every picture that shares them shows. The layer
+// keeps the pictures it loads from slots so.
+cv::Mat read_only_copy(const cv::Mat& m);
+// Whether `m`'s pixels lie in such memory.
+bool is_read_only(const cv::Mat& m);
 // Whether `m` alone holds its pixels, which it may then write in place: not a view of a host's
-// buffer, and shared with no other picture.
-inline bool sole_holder(const cv::Mat& m) {
-  return m.u != nullptr && m.u->refcount == 1;
-}
+// buffer, not read-only, and shared with no other picture.
+bool sole_holder(const cv::Mat& m);
 // The full-scale value of a depth: 255 for 8-bit, 1 for float.
 inline double unit_of_depth(int depth) {
   return depth == CV_8U ? 255.0 : 1.0;
