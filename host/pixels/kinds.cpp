@@ -126,10 +126,15 @@ bool sole_holder(const cv::Mat& m) {
   return m.u != nullptr && m.u->refcount == 1 && !is_read_only(m);
 }
 
+cv::Mat writable(cv::Mat m) {
+  return m.empty() || sole_holder(m) ? m : m.clone();
+}
+
 cv::Mat as_kind(const cv::Mat& m, int channels, int depth) {
   cv::Mat out = m;
-  if (out.depth() != CV_8U && out.depth() != CV_32F) {
-    out.convertTo(out, CV_32F);
+  if (m.depth() != CV_8U && m.depth() != CV_32F) {
+    out = cv::Mat();  // converted into pixels of its own
+    m.convertTo(out, CV_32F);
   }
   out = with_channels(out, channels);
   if (out.depth() != depth) {

@@ -5,6 +5,10 @@
 
 namespace host::pixels {
 
+// The converters below give `m` itself, its pixels shared, when it is of the kind or size asked
+// for: their result is for reading. A result that is to be written in place is taken through
+// `writable` first, or made as the output of an operation into a picture of its own.
+//
 // `m` with `channels` channels (1, 3 or 4) of depth CV_8U or CV_32F. Grey comes from the
 // luminance, grey goes to colour by repetition, an added alpha is 255 at any depth.
 cv::Mat as_kind(const cv::Mat& m, int channels, int depth);
@@ -23,6 +27,9 @@ bool is_read_only(const cv::Mat& m);
 // Whether `m` alone holds its pixels, which it may then write in place: not a view of a host's
 // buffer, not read-only, and shared with no other picture.
 bool sole_holder(const cv::Mat& m);
+// `m` if it alone holds its pixels, else a copy of them: a picture that may be written in place
+// without changing any other.
+cv::Mat writable(cv::Mat m);
 // The full-scale value of a depth: 255 for 8-bit, 1 for float.
 inline double unit_of_depth(int depth) {
   return depth == CV_8U ? 255.0 : 1.0;
