@@ -5,6 +5,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "host/pixels/huge_pages.hpp"
+
 namespace host::pixels {
 
 namespace {
@@ -67,6 +69,7 @@ class ReadOnlyAllocator : public cv::MatAllocator {
     if (pages == MAP_FAILED) {
       throw std::bad_alloc();
     }
+    advise_huge_pages(pages, total);
     auto* u = new cv::UMatData(this);
     u->data = u->origdata = static_cast<uchar*>(pages);
     u->size = total;
