@@ -130,7 +130,10 @@ bool sole_holder(const cv::Mat& m) {
 }
 
 cv::Mat writable(cv::Mat m) {
-  return m.empty() || sole_holder(m) ? m : m.clone();
+  if (!m.empty() && !sole_holder(m)) {
+    m = m.clone();
+  }
+  return m;
 }
 
 cv::Mat as_kind(const cv::Mat& m, int channels, int depth) {
