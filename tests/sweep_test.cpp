@@ -40,8 +40,8 @@ const std::map<std::string, std::string>& outside_changed() {
 }
 
 // A layer that follows the store step's person mask: a stored picture that last came out of
-// `blend_mask` over the loaded photo with the loaded person mask is the effect laid back onto the
-// photo outside the person.
+// `blend_mask` over the loaded photo (or a clone of it) with the loaded person mask is the effect
+// laid back onto the photo outside the person.
 class MaskWatch : public host::Layer {
  public:
   explicit MaskWatch(std::string photo_slot) : photo_slot_(std::move(photo_slot)) {}
@@ -54,6 +54,15 @@ class MaskWatch : public host::Layer {
   }
   Handle load_image_bw(std::string_view slot) override {
     return noted(host::Layer::load_image_bw(slot), slot);
+  }
+  // A clone of the photo counts as the photo: an effect that changed it before laying it back
+  // changed what shows outside the person.
+  Handle clone_image(Handle img) override {
+    const Handle copy = host::Layer::clone_image(img);
+    if (photos_.contains(img.id)) {
+      photos_.insert(copy.id);
+    }
+    return copy;
   }
   void blend_mask(Handle a, Handle b, Handle m, Handle dst) override {
     host::Layer::blend_mask(a, b, m, dst);
