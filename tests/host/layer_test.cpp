@@ -298,6 +298,51 @@ TEST(LayerSharing, AWriteReachesOnlyItsOwnHandle) {
   EXPECT_EQ(efx_test::max_difference(host.at(a), shifted), 0);
 }
 
+// An operation reads its source and writes only its destination, whatever the source's kind:
+// a converter that gives a picture of the kind it asks for back as it is hands the operation the
+// source's own pixels, and those of every clone of it.
+TEST(LayerSharing, AnOperationLeavesItsSourceOfAnyKind) {
+  const struct {
+    const char* name;
+    std::function<void(host::Layer&, Handle, Handle)> op;
+  } ops[] = {
+      {"dither", [](host::Layer& l, Handle s, Handle d) { l.dither(s, d, 100); }},
+      {"gradient_norm", [](host::Layer& l, Handle s, Handle d) { l.gradient_norm(s, d, 1, 2); }},
+      {"blur", [](host::Layer& l, Handle s, Handle d) { l.blur(s, d, 1.5); }},
+      {"emboss", [](host::Layer& l, Handle s, Handle d) { l.emboss(s, d, 1); }},
+      {"threshold", [](host::Layer& l, Handle s, Handle d) { l.threshold(s, d, 0, 100); }},
+      {"euclidean_norm", [](host::Layer& l, Handle s, Handle d) { l.euclidean_norm(s, d); }},
+      {"median", [](host::Layer& l, Handle s, Handle d) { l.median(s, d, 3); }},
+      {"anisotropic_smooth",
+       [](host::Layer& l, Handle s, Handle d) { l.anisotropic_smooth(s, d, 1, 1, 0.5); }},
+  };
+  const cv::Mat photo = efx_test::photo({9, 7});
+  cv::Mat grey;
+  cv::cvtColor(photo, grey, cv::COLOR_BGR2GRAY);
+  cv::Mat colour_float, grey_float;
+  photo.convertTo(colour_float, CV_32F, 1 / 255.0);
+  grey.convertTo(grey_float, CV_32F, 1 / 255.0);
+  const struct {
+    const char* name;
+    cv::Mat picture;
+  } kinds[] = {{"8-bit colour", photo},
+               {"8-bit grey", grey},
+               {"float colour", colour_float},
+               {"float grey", grey_float}};
+  for (const auto& [kind, source] : kinds) {
+    for (const auto& o : ops) {
+      efx_test::OnHost host;
+      const Handle src = host.put(source);
+      const Handle twin = host.layer.clone_image(src);
+      const Handle dst = host.layer.create_image({1, 1});
+      o.op(host.layer, src, dst);
+      EXPECT_EQ(efx_test::max_difference(host.at(src), source), 0) << o.name << " on " << kind;
+      EXPECT_EQ(efx_test::max_difference(host.at(twin), source), 0)
+          << o.name << " on " << kind << ": its clone";
+    }
+  }
+}
+
 TEST(LayerPasting, ClipsTheRectangleToBothPicturesAndKeepsItsPixelsInPlace) {
   // A 6 x 4 source whose pixels name their own column and row, pasted into a 5 x 5 black
   // picture: each destination pixel holds the source pixel that lands there or stays black,
