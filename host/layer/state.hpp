@@ -110,8 +110,10 @@ class LayerState {
   Entry& entry_unmade(efx::Handle handle) const;
   // Reading makes a pending enlargement, hence the map changes under const access.
   mutable std::unordered_map<std::int64_t, Entry> images_;
-  // The last picture a slot gave and the read-only copy of it that loads of it share.
+  // The last picture a slot gave, in which frame, and the read-only copy of it that the loads of
+  // it in that frame share.
   cv::Mat last_load_, last_guarded_;
+  int last_load_frame_ = 0;
   std::int64_t next_ = 1;
   int frame_ = 0;
   SlotProvider* slots_ = nullptr;

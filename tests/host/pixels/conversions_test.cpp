@@ -155,6 +155,15 @@ TEST(ReadOnlyDeathTest, ALoadedPictureIsWrittenOnlyThroughTheLayer) {
   host.layer.fill(loaded, efx::kWhite);
   EXPECT_EQ(host.at(loaded).at<cv::Vec3b>(0, 0), cv::Vec3b(255, 255, 255));
   EXPECT_TRUE(same_bytes(host.at(again), photo));
+  // A host may decode the next frame into the buffer of the last.
+  cv::Mat buffer = photo.clone();
+  host.runner.set_slot("frame", buffer);
+  const efx::Handle first = host.layer.load_image("frame");
+  buffer.setTo(cv::Scalar(1, 2, 3));
+  host.layer.set_frame(1);
+  const efx::Handle second = host.layer.load_image("frame");
+  EXPECT_TRUE(same_bytes(host.at(first), photo));
+  EXPECT_TRUE(same_bytes(host.at(second), buffer));
 }
 
 }  // namespace
