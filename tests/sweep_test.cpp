@@ -1,5 +1,6 @@
-// Every effect in the table, on its example: as a still, with a person mask, tiled, and over two
-// video frames. A new effect is covered by being added.
+// Every effect in the table, on its example: as a still, with a person mask, tiled, over two
+// video frames and over three frames of one still; no run changes the pixels of a slot (the
+// fixture's `run` holds every run to that). A new effect is covered by being added.
 #include <gtest/gtest.h>
 
 #include <map>
