@@ -136,9 +136,9 @@ void LayerState::release_loaded_before(int frame) {
 }
 
 void LayerState::release_all() {
-  images_.clear();
   last_load_.release();
   last_guarded_.release();
+  images_.clear();
 }
 
 std::size_t LayerState::owned_held() const {

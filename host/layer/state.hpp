@@ -79,7 +79,6 @@ class LayerState {
   Landing landing(efx::Handle src, efx::Handle dst, efx::Rect from, efx::Point to);
   // The weight laid by `blendTo` since the last other write; created at zero.
   cv::Mat& weight(efx::Handle handle);
-  // Holds `picture` under a new handle; a `loaded` one (a slot's) as a read-only copy.
   efx::Handle add(cv::Mat picture, bool loaded = false);
   void release(efx::Handle handle);
 
