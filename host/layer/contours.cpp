@@ -54,7 +54,7 @@ void CvContours::draw_over(Handle canvas, const Draw& draw) {
     draw(write(canvas));
     return;
   }
-  cv::Mat work = pixels::as_kind(current, 3, CV_8U);
+  cv::Mat work = pixels::writable(pixels::as_kind(current, 3, CV_8U));
   const cv::Mat kind = current;
   draw(work);
   put(canvas, pixels::like(work, kind));

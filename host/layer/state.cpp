@@ -108,6 +108,21 @@ cv::Mat& LayerState::weight(efx::Handle handle) {
 }
 
 efx::Handle LayerState::add(cv::Mat picture, bool loaded) {
+  if (loaded) {
+    // The slot's picture is the host's: the layer holds a copy that nothing can write, made once
+    // a frame for as long as the slot hands out the same pixels (a host may decode the next frame
+    // into the buffer of the last).
+    if (picture.u == last_load_.u && picture.data == last_load_.data &&
+        picture.size == last_load_.size && picture.type() == last_load_.type() &&
+        !picture.empty() && frame_ == last_load_frame_) {
+      picture = last_guarded_;
+    } else {
+      last_load_ = picture;
+      last_load_frame_ = frame_;
+      last_guarded_ = pixels::read_only_copy(picture);
+      picture = last_guarded_;
+    }
+  }
   const efx::Handle handle{next_++};
   images_.emplace(handle.id, Entry{std::move(picture), {}, loaded, frame_, {}});
   return handle;
@@ -123,6 +138,8 @@ void LayerState::release_loaded_before(int frame) {
 }
 
 void LayerState::release_all() {
+  last_load_.release();
+  last_guarded_.release();
   images_.clear();
   tile_.reset();
   wholes_.clear();

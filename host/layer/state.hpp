@@ -44,11 +44,20 @@ class LayerState {
     progress_ = progress;
   }
 
-  // The picture of a handle, for reading. An unknown handle is an `efx::Error`.
+  // The picture of a handle, for reading only. An unknown handle is an `efx::Error`.
+  //
+  // Its pixels may be those of other handles' pictures (a clone, a load of the same slot, a
+  // conversion to the kind it has), so nothing is ever written through it: not through a copy of
+  // the header, not as the output of an OpenCV call (which takes a const cv::Mat& as readily as
+  // a mutable one), not through a converter of host/pixels/kinds.hpp that gives its input back
+  // when it has the kind asked for. A loaded picture lies in read-only memory, so that writing it
+  // stops the run there instead of changing the photo every later load gives. What an operation
+  // changes where it lies it takes from `write` or `write_from`.
   const cv::Mat& read(efx::Handle handle) const;
   // Replaces the picture of a handle (a new handle's or an existing one's).
   void put(efx::Handle handle, cv::Mat picture);
-  // The picture of a held handle for writing in place: unshared first.
+  // The picture of a held handle for writing in place: unshared first (copied unless it alone
+  // holds pixels that may be written).
   cv::Mat& write(efx::Handle handle);
   // The picture of `dst` for writing in place, a copy of `src`'s first when they differ: for an
   // operation that changes a picture where it lies.
@@ -132,6 +141,10 @@ class LayerState {
   Entry& entry_unmade(efx::Handle handle) const;
   // Reading makes a pending enlargement, hence the map changes under const access.
   mutable std::unordered_map<std::int64_t, Entry> images_;
+  // The last picture a slot gave, in which frame, and the read-only copy of it that the loads of
+  // it in that frame share.
+  cv::Mat last_load_, last_guarded_;
+  int last_load_frame_ = 0;
   std::int64_t next_ = 1;
   int frame_ = 0;
   SlotProvider* slots_ = nullptr;

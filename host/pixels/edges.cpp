@@ -14,7 +14,7 @@ namespace host::pixels {
 cv::Mat edge_strength(const cv::Mat& src, double blur, double scale) {
   cv::Mat grey = as_kind(src, 1, CV_32F);
   if (const double unit = unit_of(src); unit != 255) {
-    grey.convertTo(grey, CV_32F, 255.0 / unit);
+    grey = converted(grey, CV_32F, 255.0 / unit);
   }
   if (blur > 0) {
     grey = gaussian(grey, blur);

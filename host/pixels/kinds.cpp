@@ -1,6 +1,11 @@
 #include "host/pixels/kinds.hpp"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <opencv2/imgproc.hpp>
+
+#include "host/pixels/huge_pages.hpp"
 
 namespace host::pixels {
 
@@ -46,12 +51,96 @@ cv::Mat with_channels(const cv::Mat& m, int channels) {
   return out;
 }
 
+// Pictures on pages of their own, made read-only once filled.
+class ReadOnlyAllocator : public cv::MatAllocator {
+ public:
+  cv::UMatData* allocate(int dims, const int* sizes, int type, void* data0, size_t* step,
+                         cv::AccessFlag /*flags*/, cv::UMatUsageFlags /*usage*/) const override {
+    CV_Assert(data0 == nullptr);
+    std::size_t total = CV_ELEM_SIZE(type);
+    for (int i = dims - 1; i >= 0; --i) {
+      if (step != nullptr) {
+        step[i] = total;
+      }
+      total *= static_cast<std::size_t>(sizes[i]);
+    }
+    void* pages =
+        mmap(nullptr, rounded(total), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) {
+      throw std::bad_alloc();
+    }
+    advise_huge_pages(pages, total);
+    auto* u = new cv::UMatData(this);
+    u->data = u->origdata = static_cast<uchar*>(pages);
+    u->size = total;
+    return u;
+  }
+  bool allocate(cv::UMatData* u, cv::AccessFlag /*flags*/,
+                cv::UMatUsageFlags /*usage*/) const override {
+    return u != nullptr;
+  }
+  void deallocate(cv::UMatData* u) const override {
+    if (u == nullptr) {
+      return;
+    }
+    CV_Assert(u->urefcount == 0 && u->refcount == 0);
+    munmap(u->origdata, rounded(u->size));
+    delete u;
+  }
+  void seal(const cv::Mat& m) const {
+    CV_Assert(mprotect(m.u->origdata, rounded(m.u->size), PROT_READ) == 0);
+  }
+
+ private:
+  static std::size_t rounded(std::size_t bytes) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return std::max(page, (bytes + page - 1) / page * page);
+  }
+};
+
+ReadOnlyAllocator& read_only_allocator() {
+  // Stateless: one for the process, so that a picture tells by its allocator that it is read-only.
+  static ReadOnlyAllocator allocator;
+  return allocator;
+}
+
 }  // namespace
+
+cv::Mat read_only_copy(const cv::Mat& m) {
+  if (m.empty()) {
+    return m;
+  }
+  ReadOnlyAllocator& allocator = read_only_allocator();
+  cv::Mat out;
+  out.allocator = &allocator;
+  out.create(m.dims, m.size.p, m.type());
+  // Later pictures made from this header's `create` are ordinary ones.
+  out.allocator = nullptr;
+  m.copyTo(out);
+  allocator.seal(out);
+  return out;
+}
+
+bool is_read_only(const cv::Mat& m) {
+  return m.u != nullptr && m.u->currAllocator == &read_only_allocator();
+}
+
+bool sole_holder(const cv::Mat& m) {
+  return m.u != nullptr && m.u->refcount == 1 && !is_read_only(m);
+}
+
+cv::Mat writable(cv::Mat m) {
+  if (!m.empty() && !sole_holder(m)) {
+    m = m.clone();
+  }
+  return m;
+}
 
 cv::Mat as_kind(const cv::Mat& m, int channels, int depth) {
   cv::Mat out = m;
-  if (out.depth() != CV_8U && out.depth() != CV_32F) {
-    out.convertTo(out, CV_32F);
+  if (m.depth() != CV_8U && m.depth() != CV_32F) {
+    out = cv::Mat();  // converted into pixels of its own
+    m.convertTo(out, CV_32F);
   }
   out = with_channels(out, channels);
   if (out.depth() != depth) {

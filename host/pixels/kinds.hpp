@@ -5,6 +5,10 @@
 
 namespace host::pixels {
 
+// The converters below give `m` itself, its pixels shared, when it is of the kind or size asked
+// for: their result is for reading. A result that is to be written in place is taken through
+// `writable` first, or made as the output of an operation into a picture of its own.
+//
 // `m` with `channels` channels (1, 3 or 4) of depth CV_8U or CV_32F. Grey comes from the
 // luminance, grey goes to colour by repetition, an added alpha is 255 at any depth.
 cv::Mat as_kind(const cv::Mat& m, int channels, int depth);
@@ -14,11 +18,18 @@ inline cv::Mat like(const cv::Mat& m, const cv::Mat& kind) {
 // `m` converted to `type` (its channel count the same), each value times `scale` and saturated,
 // on all cores: OpenCV's convertTo runs on one.
 cv::Mat converted(const cv::Mat& m, int type, double scale);
+// A copy of `m` in memory that can only be read: a write to its pixels, by any path, stops the
+// program at once rather than changing what every picture that shares them shows. The layer
+// keeps the pictures it loads from slots so.
+cv::Mat read_only_copy(const cv::Mat& m);
+// Whether `m`'s pixels lie in such memory.
+bool is_read_only(const cv::Mat& m);
 // Whether `m` alone holds its pixels, which it may then write in place: not a view of a host's
-// buffer, and shared with no other picture.
-inline bool sole_holder(const cv::Mat& m) {
-  return m.u != nullptr && m.u->refcount == 1;
-}
+// buffer, not read-only, and shared with no other picture.
+bool sole_holder(const cv::Mat& m);
+// `m` if it alone holds its pixels, else a copy of them: a picture that may be written in place
+// without changing any other.
+cv::Mat writable(cv::Mat m);
 // The full-scale value of a depth: 255 for 8-bit, 1 for float.
 inline double unit_of_depth(int depth) {
   return depth == CV_8U ? 255.0 : 1.0;

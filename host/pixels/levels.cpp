@@ -11,7 +11,7 @@ namespace host::pixels {
 
 cv::Mat diffused(const cv::Mat& src, double level) {
   const int channels = src.channels() == 4 ? 3 : src.channels();
-  cv::Mat picture = as_kind(src, src.channels() == 1 ? 1 : 3, CV_32F);
+  cv::Mat picture = writable(as_kind(src, src.channels() == 1 ? 1 : 3, CV_32F));
   if (src.depth() != CV_8U) {
     picture *= 255.0;
   }

@@ -36,6 +36,8 @@ class Runner : private SlotProvider {
   void set_slot(const std::string& name, cv::Mat picture);
   void set_slot(const std::string& name, std::shared_ptr<FrameStream> frames);
   void clear_slots();
+  // The pictures set as slots (not the video ones), as they were set: a run never changes them.
+  const std::map<std::string, cv::Mat, std::less<>>& slot_pictures() const { return pictures_; }
   // Pictures an effect stored under slots other than its result.
   const std::map<std::string, cv::Mat, std::less<>>& stored() const { return stored_; }
 

@@ -26,6 +26,30 @@ cv::Mat disc_photo() {
   return photo;
 }
 
+// A pen of the photo's colours reads the photo and never writes it: over three frames of one
+// still with a person mask, every member stores one picture three times, and outside the person
+// that is the photo.
+TEST(ContourDrawings, APenOfThePhotosColoursLeavesThePhoto) {
+  const cv::Mat photo = efx_test::photo({64, 48});
+  const cv::Mat mask = efx_test::person_mask(photo.size());
+  for (const char* effect : kMembers) {
+    auto runner = efx_test::runner_for(effect, photo);
+    runner->params().set("pen", "Photo");
+    runner->params().set("frames", 3.0);
+    runner->set_slot("userPhotoMask", mask);
+    runner->params().set("userPhotoHasMask", 1.0);
+    const efx_test::Outcome outcome = efx_test::run(*runner, effect);
+    ASSERT_EQ(outcome.stored.size(), 3u) << effect;
+    for (const cv::Mat& frame : outcome.stored) {
+      EXPECT_EQ(efx_test::max_difference(frame, outcome.stored[0]), 0) << effect;
+      cv::Mat outside;
+      cv::absdiff(frame, photo, outside);
+      outside.setTo(cv::Scalar::all(0), mask);
+      EXPECT_EQ(cv::countNonZero(outside.reshape(1)), 0) << effect << ": outside the person";
+    }
+  }
+}
+
 TEST(ContourDrawings, AFlatPhotoLeavesTheBareCanvas) {
   const cv::Mat flat(40, 50, CV_8UC3, cv::Scalar(90, 120, 150));
   for (const char* effect : kMembers) {

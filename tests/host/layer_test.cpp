@@ -298,6 +298,119 @@ TEST(LayerSharing, AWriteReachesOnlyItsOwnHandle) {
   EXPECT_EQ(efx_test::max_difference(host.at(a), shifted), 0);
 }
 
+// An operation reads its source and writes only its destination, whatever the source's kind:
+// a converter that gives a picture of the kind it asks for back as it is hands the operation the
+// source's own pixels, and those of every clone of it.
+TEST(LayerSharing, AnOperationLeavesItsSourceOfAnyKind) {
+  const struct {
+    const char* name;
+    std::function<void(host::Layer&, Handle, Handle)> op;
+  } ops[] = {
+      {"dither", [](host::Layer& l, Handle s, Handle d) { l.dither(s, d, 100); }},
+      {"gradient_norm", [](host::Layer& l, Handle s, Handle d) { l.gradient_norm(s, d, 1, 2); }},
+      {"blur", [](host::Layer& l, Handle s, Handle d) { l.blur(s, d, 1.5); }},
+      {"emboss", [](host::Layer& l, Handle s, Handle d) { l.emboss(s, d, 1); }},
+      {"threshold", [](host::Layer& l, Handle s, Handle d) { l.threshold(s, d, 0, 100); }},
+      {"euclidean_norm", [](host::Layer& l, Handle s, Handle d) { l.euclidean_norm(s, d); }},
+      {"median", [](host::Layer& l, Handle s, Handle d) { l.median(s, d, 3); }},
+      {"anisotropic_smooth",
+       [](host::Layer& l, Handle s, Handle d) { l.anisotropic_smooth(s, d, 1, 1, 0.5); }},
+      {"dither_atkinson", [](host::Layer& l, Handle s, Handle d) { l.dither_atkinson(s, d, 100); }},
+      {"max_f", [](host::Layer& l, Handle s, Handle d) { l.max_f(s, d, 0.5); }},
+      {"min_f", [](host::Layer& l, Handle s, Handle d) { l.min_f(s, d, 0.5); }},
+      {"normalize_char", [](host::Layer& l, Handle s, Handle d) { l.normalize_char(s, d); }},
+      {"mosaic3", [](host::Layer& l, Handle s, Handle d) { l.mosaic3(s, d, 3, 0, 1); }},
+      {"flip", [](host::Layer& l, Handle s, Handle d) { l.flip(s, d, 1); }},
+      {"convert_to_float", [](host::Layer& l, Handle s, Handle d) { l.convert_to_float(s, d, 2); }},
+      {"convert_to_char", [](host::Layer& l, Handle s, Handle d) { l.convert_to_char(s, d, 2); }},
+      {"convert_rgb_to_bw", [](host::Layer& l, Handle s, Handle d) { l.convert_rgb_to_bw(s, d); }},
+      {"convert_bw_to_rgb", [](host::Layer& l, Handle s, Handle d) { l.convert_bw_to_rgb(s, d); }},
+      {"convert_rgb_to_rgba",
+       [](host::Layer& l, Handle s, Handle d) { l.convert_rgb_to_rgba(s, d); }},
+      {"topographic", [](host::Layer& l, Handle s, Handle d) { l.topographic(s, d, 0.5); }},
+      {"stained_glass", [](host::Layer& l, Handle s, Handle d) { l.stained_glass(s, d, 0.5, 1); }},
+      {"polygonal", [](host::Layer& l, Handle s, Handle d) { l.polygonal(s, d, 0.5, 1); }},
+      {"mosaic2", [](host::Layer& l, Handle s, Handle d) { l.mosaic2(s, d); }},
+      {"sketch_bw", [](host::Layer& l, Handle s, Handle d) { l.sketch_bw(s, d, 2, 0.5); }},
+      {"cimg_blur_bilateral",
+       [](host::Layer& l, Handle s, Handle d) { l.cimg_blur_bilateral(s, d, 2, 0.2); }},
+      {"dcci2x", [](host::Layer& l, Handle s, Handle d) { l.dcci2x(s, d, 1); }},
+      {"flow", [](host::Layer& l, Handle s, Handle d) { l.flow(s, d); }},
+      {"togray", [](host::Layer& l, Handle s, Handle d) { l.togray(s, d); }},
+      {"whitebalance", [](host::Layer& l, Handle s, Handle d) { l.whitebalance(s, d, 3); }},
+      {"strong_sobel", [](host::Layer& l, Handle s, Handle d) { l.strong_sobel(s, d); }},
+      {"equalize", [](host::Layer& l, Handle s, Handle d) { l.equalize(s, d); }},
+      {"wash", [](host::Layer& l, Handle s, Handle d) { l.wash(s, d, 5, 0.2); }},
+      {"details", [](host::Layer& l, Handle s, Handle d) { l.details(s, d, 5, 0.2); }},
+      {"stylize", [](host::Layer& l, Handle s, Handle d) { l.stylize(s, d, 5, 0.2); }},
+      {"cartoonize", [](host::Layer& l, Handle s, Handle d) { l.cartoonize(s, d, 2, 0.5); }},
+      {"autocrop", [](host::Layer& l, Handle s, Handle d) { l.autocrop(s, d, 1); }},
+      {"linear_polar", [](host::Layer& l, Handle s, Handle d) { l.linear_polar(s, d, 0); }},
+      {"slide", [](host::Layer& l, Handle s, Handle d) { l.slide(s, d, 3, 1); }},
+      {"mask_square", [](host::Layer& l, Handle s, Handle d) { l.mask_square(s, d, 0.3); }},
+      {"quantize", [](host::Layer& l, Handle s, Handle d) { l.quantize(s, d, 4); }},
+      {"direction_difference",
+       [](host::Layer& l, Handle s, Handle d) { l.direction_difference(s, d, 2); }},
+  };
+  const cv::Mat photo = efx_test::photo({9, 7});
+  cv::Mat grey;
+  cv::cvtColor(photo, grey, cv::COLOR_BGR2GRAY);
+  cv::Mat colour_float, grey_float;
+  photo.convertTo(colour_float, CV_32F, 1 / 255.0);
+  grey.convertTo(grey_float, CV_32F, 1 / 255.0);
+  const struct {
+    const char* name;
+    cv::Mat picture;
+  } kinds[] = {{"8-bit colour", photo},
+               {"8-bit grey", grey},
+               {"float colour", colour_float},
+               {"float grey", grey_float}};
+  for (const auto& [kind, source] : kinds) {
+    for (const auto& o : ops) {
+      efx_test::OnHost host;
+      const Handle src = host.put(source);
+      const Handle twin = host.layer.clone_image(src);
+      const Handle dst = host.layer.create_image({1, 1});
+      try {
+        o.op(host.layer, src, dst);
+      } catch (const efx::Error&) {
+        // Refused for this kind: still not a reason to write the source.
+      }
+      EXPECT_EQ(efx_test::max_difference(host.at(src), source), 0) << o.name << " on " << kind;
+      EXPECT_EQ(efx_test::max_difference(host.at(twin), source), 0)
+          << o.name << " on " << kind << ": its clone";
+    }
+  }
+}
+
+// An operation that changes a picture where it lies changes that handle's alone.
+TEST(LayerSharing, AnOperationInPlaceLeavesTheClones) {
+  const struct {
+    const char* name;
+    std::function<void(host::Layer&, Handle)> op;
+  } ops[] = {
+      {"sharpen", [](host::Layer& l, Handle h) { l.sharpen(h, 20, 0); }},
+      {"brightness_contrast", [](host::Layer& l, Handle h) { l.brightness_contrast(h, 2, 10); }},
+      {"setTo", [](host::Layer& l, Handle h) { l.setTo(h, 7); }},
+      {"fill_channel", [](host::Layer& l, Handle h) { l.fill_channel(h, 0, 9); }},
+      {"fill_channel_gradient",
+       [](host::Layer& l, Handle h) { l.fill_channel_gradient(h, 1, 0, 255); }},
+  };
+  cv::Mat colour_float;
+  const cv::Mat photo = efx_test::photo({9, 7});
+  photo.convertTo(colour_float, CV_32F, 1 / 255.0);
+  for (const cv::Mat& source : {photo, colour_float}) {
+    for (const auto& o : ops) {
+      efx_test::OnHost host;
+      const Handle img = host.put(source);
+      const Handle twin = host.layer.clone_image(img);
+      o.op(host.layer, img);
+      EXPECT_EQ(efx_test::max_difference(host.at(twin), source), 0) << o.name;
+      EXPECT_GT(efx_test::max_difference(host.at(img), source), 0) << o.name << " acts";
+    }
+  }
+}
+
 TEST(LayerPasting, ClipsTheRectangleToBothPicturesAndKeepsItsPixelsInPlace) {
   // A 6 x 4 source whose pixels name their own column and row, pasted into a 5 x 5 black
   // picture: each destination pixel holds the source pixel that lands there or stays black,

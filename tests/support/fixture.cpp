@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <opencv2/imgproc.hpp>
 #include <stdexcept>
 
@@ -104,10 +105,21 @@ std::string points_text(const std::vector<std::vector<cv::Point2d>>& faces, cv::
 }
 
 Outcome run(host::Runner& runner, const std::string& effect) {
+  std::map<std::string, cv::Mat> before;
+  for (const auto& [slot, picture] : runner.slot_pictures()) {
+    before.emplace(slot, picture.clone());
+  }
   Outcome outcome;
   runner.run(effect, [&](const cv::Mat& picture) { outcome.stored.push_back(picture.clone()); });
   outcome.balanced = runner.progress().balanced();
   outcome.held_after = runner.left_held();
+  for (const auto& [slot, picture] : runner.slot_pictures()) {
+    const auto it = before.find(slot);
+    if (it != before.end() && !picture.empty()) {
+      EXPECT_EQ(max_difference(picture, it->second), 0)
+          << effect << " changed the pixels of slot '" << slot << "'";
+    }
+  }
   return outcome;
 }
 

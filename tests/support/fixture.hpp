@@ -38,7 +38,9 @@ void apply_example(host::Runner& runner, const host::Example& example, cv::Size 
 // Puts `photo` into "userPhotoSrc" and applies the example of `effect` for it.
 void apply_example(host::Runner& runner, const std::string& effect, const cv::Mat& photo);
 
-// Runs `effect` on the runner as it is set up.
+// Runs `effect` on the runner as it is set up. A slot picture whose pixels the run changed is a
+// test failure that names it: the pictures are the host's, and every later load must give them
+// as they were.
 Outcome run(host::Runner& runner, const std::string& effect);
 // A runner with `photo` and the example of `effect` applied for it.
 std::unique_ptr<host::Runner> runner_for(const std::string& effect, const cv::Mat& photo);

@@ -61,8 +61,8 @@ Cells watershed_cells(const cv::Mat& picture, const std::vector<cv::Point2f>& se
   // A compact watershed (Neubert and Protzel): cells flood from their seeds in the order of the
   // picture's gradient plus the distance from the seed, so that they stay whole and round where
   // the picture is calm and their borders settle on its edges.
-  cv::Mat grey = as_kind(picture, 1, CV_8U);
-  cv::GaussianBlur(grey, grey, cv::Size(), 1.0);
+  cv::Mat grey;
+  cv::GaussianBlur(as_kind(picture, 1, CV_8U), grey, cv::Size(), 1.0);
   cv::Mat gx, gy, gradient;
   cv::Sobel(grey, gx, CV_32F, 1, 0);
   cv::Sobel(grey, gy, CV_32F, 0, 1);

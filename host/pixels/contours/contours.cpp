@@ -126,10 +126,13 @@ cv::Point to_fixed(cv::Point2f p) {
 }  // namespace
 
 std::vector<Contour> trace_contours(const cv::Mat& picture, const TraceSettings& settings) {
-  cv::Mat grey = as_kind(picture, 1, CV_8U);
-  const double sigma = settings.smoothing * std::max(grey.cols, grey.rows);
+  // A grey picture comes back from the conversion as it is: smoothed into one of its own.
+  const cv::Mat unsmoothed = as_kind(picture, 1, CV_8U);
+  const double sigma = settings.smoothing * std::max(unsmoothed.cols, unsmoothed.rows);
+  cv::Mat grey = unsmoothed;
   if (sigma > 0.3) {
-    exact_gaussian(grey, grey, sigma);
+    grey = cv::Mat();
+    exact_gaussian(unsmoothed, grey, sigma);
   }
   // Canny's thresholds are Sobel responses: four times the step in grey levels per pixel. The
   // smoothing grows with the picture and spreads an edge's step over more pixels, so the strength

@@ -23,8 +23,9 @@ class Lines {
     contours_ =
         trace_contours(photo, {.level = pen.level, .min_length = std::max(2.0, min_length)});
     if (pen.mode == PenMode::photo) {
-      colours_ = as_kind(photo, 3, CV_8U);
-      cv::GaussianBlur(colours_, colours_, cv::Size(), 2.0);
+      // Blurred into a picture of its own: the conversion gives an 8-bit colour photo back as
+      // it is.
+      cv::GaussianBlur(as_kind(photo, 3, CV_8U), colours_, cv::Size(), 2.0);
     }
   }
   const std::vector<Contour>& contours() const { return contours_; }

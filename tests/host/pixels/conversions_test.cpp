@@ -107,3 +107,63 @@ TEST(MultiplyChannel, IntoAnotherPictureLeavesTheSourceAndAnythingSharingIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A converter gives its input back when it already has the kind or size asked for: `writable`
+// makes such a result a picture of its own, so that writing it leaves the input, and keeps one
+// that already is.
+TEST(Writable, UnsharesWhatAConverterGaveBack) {
+  const cv::Mat colour = values({7, 6}, CV_8UC3);
+  const cv::Mat grey = values({7, 6}, CV_32FC1);
+  const struct {
+    const char* name;
+    cv::Mat input, result;
+  } cases[] = {
+      {"as_kind to the same kind", colour, host::pixels::as_kind(colour, 3, CV_8U)},
+      {"like a picture of the same kind", grey, host::pixels::like(grey, grey)},
+      {"fitted to the same size", colour, host::pixels::fitted(colour, colour.size())},
+      {"cut to the same size", grey, host::pixels::cropped_or_repeated(grey, grey.size())},
+      {"the luminance of grey", grey, host::pixels::luminance(grey)},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(c.result.data, c.input.data) << c.name << ": given back";
+    const cv::Mat before = c.input.clone();
+    cv::Mat mine = host::pixels::writable(c.result);
+    mine.setTo(cv::Scalar::all(3));
+    EXPECT_TRUE(same_bytes(c.input, before)) << c.name;
+  }
+  cv::Mat own = host::pixels::as_kind(colour, 1, CV_8U);
+  const uchar* data = own.data;
+  EXPECT_EQ(host::pixels::writable(std::move(own)).data, data) << "a picture of its own is kept";
+}
+
+// A picture the layer loads lies in read-only memory: an operation that wrote it through a
+// shared header would change the photo that every later load gives, and stops there instead.
+// The layer's own writes unshare it first.
+TEST(ReadOnlyDeathTest, ALoadedPictureIsWrittenOnlyThroughTheLayer) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const cv::Mat photo = values({7, 6}, CV_8UC3);
+  efx_test::OnHost host;
+  host.runner.set_slot("photo", photo);
+  const efx::Handle loaded = host.layer.load_image("photo");
+  const efx::Handle again = host.layer.load_image("photo");
+  EXPECT_TRUE(host::pixels::is_read_only(host.at(loaded)));
+  EXPECT_FALSE(host::pixels::sole_holder(host.at(loaded)));
+  EXPECT_EQ(host.at(loaded).data, host.at(again).data) << "one copy for every load of a still";
+  EXPECT_DEATH(cv::Mat(host.at(loaded)).setTo(cv::Scalar::all(0)), "");
+  host.layer.fill(loaded, efx::kWhite);
+  EXPECT_EQ(host.at(loaded).at<cv::Vec3b>(0, 0), cv::Vec3b(255, 255, 255));
+  EXPECT_TRUE(same_bytes(host.at(again), photo));
+  // A host may decode the next frame into the buffer of the last.
+  cv::Mat buffer = photo.clone();
+  host.runner.set_slot("frame", buffer);
+  const efx::Handle first = host.layer.load_image("frame");
+  buffer.setTo(cv::Scalar(1, 2, 3));
+  host.layer.set_frame(1);
+  const efx::Handle second = host.layer.load_image("frame");
+  EXPECT_TRUE(same_bytes(host.at(first), photo));
+  EXPECT_TRUE(same_bytes(host.at(second), buffer));
+}
+
+}  // namespace
