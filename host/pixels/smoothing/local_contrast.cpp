@@ -49,6 +49,7 @@ cv::Mat normalise_locally(const cv::Mat& img, const LocalNormalisation& s) {
   const int channels = img.channels();
   const int n = img.cols * channels;
   const float target = static_cast<float>(s.max - s.min);
+  const auto low = static_cast<float>(s.min);
   // The mix saturates, so that large amplitudes give the whole stretch and never overshoot it.
   const float amplitude = static_cast<float>(1 - std::exp(-1.7 * std::max(0.0, s.amplitude)));
   cv::parallel_for_(cv::Range(0, img.rows), [&](const cv::Range& rows) {
@@ -63,15 +64,18 @@ cv::Mat normalise_locally(const cv::Mat& img, const LocalNormalisation& s) {
         // One range for all channels of a pixel keeps its hue; a floor on it keeps flat areas
         // from turning into noise.
         const int first = i - i % channels;
-        float widest = 0;
-        for (int c = first; c < first + channels; ++c) {
-          widest = std::max(widest, b[c] - a[c]);
+        float lowest = a[first], highest = b[first];
+        for (int c = first + 1; c < first + channels; ++c) {
+          lowest = std::min(lowest, a[c]);
+          highest = std::max(highest, b[c]);
         }
-        const float range = std::max(widest, 40.0f);
+        const float gain = target / std::max(highest - lowest, 40.0f);
+        // The pixel's difference from the local mean takes the gain that brings the
+        // neighbourhood's range to the target's, so the mean's smoothness is the scale of the
+        // contrast that is spread; the mean keeps its colour, its levels carried onto the
+        // target's.
         const auto v = static_cast<float>(levels[i]);
-        const float centre =
-            static_cast<float>(s.min) + target * std::clamp((m[i] - a[i]) / range, 0.0f, 1.0f);
-        const float stretched = centre + (v - m[i]) * target / range;
+        const float stretched = low + m[i] * (target / 255.0f) + (v - m[i]) * gain;
         float value = v + amplitude * (stretched - v);
         if (s.cut) {
           value = std::clamp(value, static_cast<float>(s.min), static_cast<float>(s.max));
