@@ -70,8 +70,8 @@ cv::Mat fibres(const cv::Mat& src, const Fibres& settings) {
   cv::Mat both;
   cv::merge(std::vector<cv::Mat>{f, edges}, both);
   edges.release();
-  // Threads less than two pixels wide at half the size would be lost in it.
-  const double scale = length >= 16 && thickness >= 4 ? 0.5 : 1.0;
+  // Threads less than a pixel wide at half the size would be lost in it.
+  const double scale = length >= 16 && thickness >= 2 ? 0.5 : 1.0;
   if (scale < 1) {
     // Shrinking spreads a thin edge over fewer, weaker pixels: its strength is given back.
     both = scaled(both, scale, cv::INTER_AREA);
