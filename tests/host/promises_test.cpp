@@ -4,6 +4,7 @@
 // A new operation is covered by adding a row to the tables.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
 #include <functional>
 #include <opencv2/imgproc.hpp>
@@ -221,6 +222,36 @@ void PrintTo(const ArgumentRow& row, std::ostream* os) {
   *os << row.name;
 }
 
+// An operation of several numbers called with `example`, the number at `index` varied.
+template <std::size_t N>
+using Call = void (*)(efx::ImageLayer&, Handle, Handle, const std::array<double, N>&);
+
+template <std::size_t N>
+OpOf varying(std::array<double, N> example, std::size_t index, Call<N> call) {
+  return [=](efx::ImageLayer& layer, Handle src, Handle dst, double value) {
+    std::array<double, N> numbers = example;
+    numbers[index] = value;
+    call(layer, src, dst, numbers);
+  };
+}
+
+constexpr std::array<double, 4> kDeblur{2, 12, 6, 0.3};
+void deblur_with(efx::ImageLayer& l, Handle s, Handle d, const std::array<double, 4>& n) {
+  l.deblur(s, d, n[0], n[1], n[2], n[3]);
+}
+constexpr std::array<double, 8> kRelief{1.35, 0.35, 0.4, 0.8, 0.4, 0.1, 0.1, 0.6};
+void relief_with(efx::ImageLayer& l, Handle s, Handle d, const std::array<double, 8>& n) {
+  l.light_relief(s, d, n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]);
+}
+constexpr std::array<double, 5> kFibres{5, 30, 2, 1.5, 0.3};
+void fibres_with(efx::ImageLayer& l, Handle s, Handle d, const std::array<double, 5>& n) {
+  l.rodilius(s, d, n[0], n[1], n[2], n[3], n[4]);
+}
+constexpr std::array<double, 7> kNormalise{1, 10, 5, 20, 1, 0, 255};
+void normalise_with(efx::ImageLayer& l, Handle s, Handle d, const std::array<double, 7>& n) {
+  l.normalize_local(s, d, n[0], n[1], n[2], n[3], static_cast<int>(n[4]), n[5], n[6]);
+}
+
 // The settings of the example of each effect that calls the operation, one argument varied.
 std::vector<ArgumentRow> argument_rows() {
   return {
@@ -305,98 +336,30 @@ std::vector<ArgumentRow> argument_rows() {
       {"sketch_bw_amplitude",
        {0.5, 1, 3},
        [](auto& l, Handle s, Handle d, double v) { l.sketch_bw(s, d, 3, v); }},
-      // Restoration.
-      {"deblur_amplitude",
-       {0.5, 1, 2, 4},
-       [](auto& l, Handle s, Handle d, double v) { l.deblur(s, d, v, 12, 6, 0.3); },
-       1.5},
-      {"deblur_iterations",
-       {1, 5, 12, 30},
-       [](auto& l, Handle s, Handle d, double v) { l.deblur(s, d, 2, v, 6, 0.3); },
-       1.5},
-      {"deblur_dt",
-       {1, 3, 6, 20},
-       [](auto& l, Handle s, Handle d, double v) { l.deblur(s, d, 2, 12, v, 0.3); },
-       1.5},
-      {"deblur_reg",
-       {0, 0.1, 0.3, 1},
-       [](auto& l, Handle s, Handle d, double v) { l.deblur(s, d, 2, 12, 6, v); },
-       1.5},
-      {"light_relief_ambient",
-       {0.2, 0.6, 1, 1.5, 2},
-       [](auto& l, Handle s, Handle d, double v) {
-         l.light_relief(s, d, v, 0.35, 0.4, 0.8, 0.4, 0.1, 0.1, 0.6);
-       }},
-      {"light_relief_specular_lightness",
-       {0, 0.3, 0.7, 1},
-       [](auto& l, Handle s, Handle d, double v) {
-         l.light_relief(s, d, 1.35, v, 0.4, 0.8, 0.4, 0.1, 0.1, 0.6);
-       }},
-      {"light_relief_specular_size",
-       {0, 0.3, 0.7, 1},
-       [](auto& l, Handle s, Handle d, double v) {
-         l.light_relief(s, d, 1.35, 0.35, v, 0.8, 0.4, 0.1, 0.1, 0.6);
-       }},
-      {"light_relief_light_smoothness",
-       {0, 2, 5},
-       [](auto& l, Handle s, Handle d, double v) {
-         l.light_relief(s, d, 1.35, 0.35, 0.4, v, 0.4, 0.1, 0.1, 0.6);
-       }},
-      {"light_relief_darkness",
-       {0, 0.3, 0.7, 1},
-       [](auto& l, Handle s, Handle d, double v) {
-         l.light_relief(s, d, 1.35, 0.35, 0.4, 0.8, v, 0.1, 0.1, 0.6);
-       }},
-      {"light_relief_zl",
-       {0.5, 1, 3, 10},
-       [](auto& l, Handle s, Handle d, double v) {
-         l.light_relief(s, d, 1.35, 0.35, 0.4, 0.8, 0.4, 0.1, 0.1, v);
-       }},
-      {"rodilius_thickness",
-       {0.5, 1, 1.5, 3, 5, 6, 8, 20},
-       [](auto& l, Handle s, Handle d, double v) { l.rodilius(s, d, 5, 30, v, 1.5, 0.3); }},
-      {"rodilius_length",
-       {2, 10, 30, 100},
-       [](auto& l, Handle s, Handle d, double v) { l.rodilius(s, d, 5, v, 1.5, 1.5, 0.3); }},
-      {"rodilius_orientations",
-       {1, 2, 5, 16},
-       [](auto& l, Handle s, Handle d, double v) { l.rodilius(s, d, v, 30, 1.5, 1.5, 0.3); }},
-      {"rodilius_amplitude",
-       {0, 0.5, 1.5, 5},
-       [](auto& l, Handle s, Handle d, double v) { l.rodilius(s, d, 5, 30, 1.5, v, 0.3); }},
-      {"rodilius_bright_boost",
-       {0, 0.3, 1, 3},
-       [](auto& l, Handle s, Handle d, double v) { l.rodilius(s, d, 5, 30, 1.5, 1.5, v); }},
-      {"normalize_local_amplitude",
-       {0, 0.3, 1, 3},
-       [](auto& l, Handle s, Handle d, double v) {
-         l.normalize_local(s, d, v, 10, 5, 20, 1, 0, 255);
-       }},
-      {"normalize_local_radius",
-       {2, 5, 10, 24},
-       [](auto& l, Handle s, Handle d, double v) {
-         l.normalize_local(s, d, 1, v, 5, 20, 1, 0, 255);
-       }},
-      {"normalize_local_neigh_smooth",
-       {0, 2, 5, 0.1},
-       [](auto& l, Handle s, Handle d, double v) {
-         l.normalize_local(s, d, 1, 10, v, 20, 1, 0, 255);
-       }},
-      {"normalize_local_avg_smooth",
-       {2, 10, 40, 0.02},
-       [](auto& l, Handle s, Handle d, double v) {
-         l.normalize_local(s, d, 1, 10, 5, v, 1, 0, 255);
-       }},
-      {"normalize_local_min",
-       {0, 8, 40},
-       [](auto& l, Handle s, Handle d, double v) {
-         l.normalize_local(s, d, 1, 10, 5, 20, 1, v, 255);
-       }},
-      {"normalize_local_max",
-       {200, 248, 255},
-       [](auto& l, Handle s, Handle d, double v) {
-         l.normalize_local(s, d, 1, 10, 5, 20, 1, 0, v);
-       }},
+      // Restoration, relief, fibres and local contrast: their examples' numbers, one varied.
+      {"deblur_amplitude", {0.5, 1, 2, 4}, varying(kDeblur, 0, deblur_with), 1.5},
+      {"deblur_iterations", {1, 5, 12, 30}, varying(kDeblur, 1, deblur_with), 1.5},
+      {"deblur_dt", {1, 3, 6, 20}, varying(kDeblur, 2, deblur_with), 1.5},
+      {"deblur_reg", {0, 0.1, 0.3, 1}, varying(kDeblur, 3, deblur_with), 1.5},
+      {"light_relief_ambient", {0.2, 0.6, 1, 1.5, 2}, varying(kRelief, 0, relief_with)},
+      {"light_relief_specular_lightness", {0, 0.3, 0.7, 1}, varying(kRelief, 1, relief_with)},
+      {"light_relief_specular_size", {0, 0.3, 0.7, 1}, varying(kRelief, 2, relief_with)},
+      {"light_relief_light_smoothness", {0, 2, 5}, varying(kRelief, 3, relief_with)},
+      {"light_relief_darkness", {0, 0.3, 0.7, 1}, varying(kRelief, 4, relief_with)},
+      {"light_relief_xl", {0, 0.5, 1}, varying(kRelief, 5, relief_with)},
+      {"light_relief_yl", {0, 0.5, 1}, varying(kRelief, 6, relief_with)},
+      {"light_relief_zl", {0.5, 1, 3, 10}, varying(kRelief, 7, relief_with)},
+      {"rodilius_orientations", {1, 2, 5, 16}, varying(kFibres, 0, fibres_with)},
+      {"rodilius_length", {2, 10, 30, 100}, varying(kFibres, 1, fibres_with)},
+      {"rodilius_thickness", {0.5, 1, 1.5, 2, 3, 5, 6, 8, 20}, varying(kFibres, 2, fibres_with)},
+      {"rodilius_amplitude", {0, 0.5, 1.5, 5}, varying(kFibres, 3, fibres_with)},
+      {"rodilius_bright_boost", {0, 0.3, 1, 3}, varying(kFibres, 4, fibres_with)},
+      {"normalize_local_amplitude", {0, 0.3, 1, 3}, varying(kNormalise, 0, normalise_with)},
+      {"normalize_local_radius", {2, 5, 10, 24}, varying(kNormalise, 1, normalise_with)},
+      {"normalize_local_neigh_smooth", {0, 2, 5, 0.1}, varying(kNormalise, 2, normalise_with)},
+      {"normalize_local_avg_smooth", {2, 10, 40, 0.02}, varying(kNormalise, 3, normalise_with)},
+      {"normalize_local_min", {0, 8, 40}, varying(kNormalise, 5, normalise_with)},
+      {"normalize_local_max", {200, 248, 255}, varying(kNormalise, 6, normalise_with)},
   };
 }
 
