@@ -161,7 +161,7 @@ TEST(Sketch, FibresGlowAlongLines) {
   cv::Mat line = flat({50, 50}, 40);
   line(cv::Rect(10, 25, 30, 1)).setTo(cv::Scalar::all(250));
   const Handle img = host.put(line);
-  host.layer.rodilius(img, img, 4, 20, 3, 1, 0);
+  host.layer.rodilius(img, img, 4, 20, 3, 2, 0);
   const cv::Mat& out = host.at(img);
   EXPECT_GT(out.at<cv::Vec3b>(24, 25)[0], out.at<cv::Vec3b>(15, 25)[0] + 40)
       << "light along the line, beside it";

@@ -73,9 +73,9 @@ cv::Mat fibres(const cv::Mat& src, const Fibres& settings) {
   // Threads less than a pixel wide at half the size would be lost in it.
   const double scale = length >= 16 && thickness >= 2 ? 0.5 : 1.0;
   if (scale < 1) {
-    // Shrinking spreads a thin edge over fewer, weaker pixels: its strength is given back.
+    // Averaged as the smear across, at least two pixels wide, would average it: the same
+    // strength as at full size.
     both = scaled(both, scale, cv::INTER_AREA);
-    cv::multiply(both, cv::Scalar(1, 1, 1, 1 / scale), both);
   }
   cv::Mat best;
   for (int k = 0; k < n; ++k) {
