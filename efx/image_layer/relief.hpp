@@ -10,11 +10,14 @@ class ReliefOps {
   virtual ~ReliefOps() = default;
 
   // The picture's luminance as a height field, lit from (`xl`, `yl`, `zl`): x and y as fractions
-  // of the picture (0.5, 0.5 is its centre), z above it in picture widths.
-  // `ambient` 0..2 light everywhere; `specular_lightness` 0..1 and `specular_size` 0..1 the
-  // highlight's strength and spread; `light_smoothness` 0..5 smooths the height field, a
-  // Gaussian of twice that many pixels on a picture 512 pixels on its longer side (scaled with
-  // the picture, as the heights are); `darkness` 0..1 the depth of the shadows.
+  // of the picture (0.5, 0.5 is its centre), z above it in picture widths. The picture's colours
+  // take the light: `ambient` 0..2 is the light on a patch that faces the lamp (1 keeps its
+  // colour, a level patch under the lamp stays as it is); a patch turned from the lamp loses its
+  // share of that, and `darkness` 0..1 deepens the loss (the shadows' depth). The highlight lifts
+  // the lit colour toward white, at most half way: `specular_lightness` 0..1 its strength,
+  // `specular_size` 0..1 its spread (0 a glint, 1 a broad sheen). `light_smoothness` 0..5 smooths
+  // the height field, a Gaussian of twice that many pixels on a picture 512 pixels on its longer
+  // side (scaled with the picture, as the heights are).
   virtual void light_relief(Handle src, Handle dst, double ambient, double specular_lightness,
                             double specular_size, double light_smoothness, double darkness,
                             double xl, double yl, double zl) = 0;

@@ -63,10 +63,12 @@ class RestorationOps {
   // Optional. One round of sharpening (see `Sharpening`); values stay within the picture's own
   // lowest and highest.
   virtual void cimg_sharpen(Handle src, Handle dst, const Sharpening& settings) = 0;
-  // Deblurs by gradient descent on a Gaussian blur of sigma `amplitude` pixels (0.1..10) with
-  // total-variation regularisation: `iterations` steps (0..100), each moving a value by at most
-  // `dt` levels (0..100), `reg` the weight of the regularisation (0..1; more keeps flat areas
-  // flat). Same size and kind as `src`.
+  // Deblurs: undoes a Gaussian blur of sigma `amplitude` pixels (0.1..10) by `iterations` steps
+  // of descent (0..100; 0 changes nothing), each moving a value by at most `dt` levels (0..100;
+  // 0 changes nothing), against a total-variation smoothness of weight `reg` (0..1; 0 none, more
+  // keeps flat areas flat and grain down; up to 0.3 a blurred photo still sharpens plainly).
+  // A value stays within the range about it, so edges come back without halos. On the
+  // lightness: every channel moves by its change. Same size and kind as `src`.
   virtual void deblur(Handle src, Handle dst, double amplitude, double iterations, double dt,
                       double reg) = 0;
   // `src` enlarged to exactly twice its width and height by directional cubic convolution

@@ -16,7 +16,8 @@ class SketchOps {
   // (0.5 light .. 5 heavy; 1 plain).
   virtual void sketch_bw(Handle src, Handle dst, double size, double amplitude) = 0;
   // Glowing fibres: the picture smeared along `orientations` directions (1..16, evenly over half
-  // a turn) by oriented blurs `length` pixels long (1..300) and `thickness` pixels wide (0.5..20).
+  // a turn) by oriented blurs `length` pixels long (1..300) and `thickness` pixels wide (0.5..20;
+  // below 1 a one-pixel thread that glows by that share).
   // Where one direction stands out from the others the picture glows along it, by `amplitude`
   // (0..5; 0 leaves only the smear); `bright_boost` (0..3) lifts the light of the fibres.
   // Colour, same depth.

@@ -33,12 +33,15 @@ class SmoothingOps {
   virtual void anisotropic_smooth_new(Handle src, Handle dst, double rho, double sigma, double dt,
                                       double intensity, Tool tool, double toolsize,
                                       double erodedilate) = 0;
-  // Local normalisation of contrast, on 8-bit colour: each pixel is stretched between its
-  // neighbourhood's smoothed minimum and maximum onto `min_value`..`max_value`.
+  // Local normalisation of contrast, on 8-bit colour: each pixel's difference from its local
+  // mean is stretched by the gain that brings its neighbourhood's range (between the smoothed
+  // local minimum and maximum, one range for all channels, so hues stay) to that of
+  // `min_value`..`max_value`; the mean keeps its colour, its levels carried onto that range.
   // `amplitude` 0 and up: the share 1 - e^(-1.7 amplitude) of the stretch is mixed in (0 keeps
   // the picture, 0.7 about two thirds, 3 and more all of it); `radius` the neighbourhood,
-  // pixels; `neigh_smooth` and `avg_smooth` smooth the local extremes and the local mean (below
-  // 1 a fraction of the longer side, otherwise pixels); `cut` 1 clips to the range.
+  // pixels; `neigh_smooth` smooths the local extremes, `avg_smooth` the local mean, which sets
+  // the scale of the contrast that is spread (below 1 a fraction of the longer side, otherwise
+  // pixels); `cut` 1 clips to the range.
   virtual void normalize_local(Handle src, Handle dst, double amplitude, double radius,
                                double neigh_smooth, double avg_smooth, int cut, double min_value,
                                double max_value) = 0;

@@ -129,6 +129,9 @@ cv::Mat pencil(const cv::Mat& src, double size, double amplitude) {
 }
 
 cv::Mat lit_relief(const cv::Mat& src, const Light& light) {
+  // The share of the way to white that the strongest highlight takes a colour: lighter than
+  // this, a level patch under a broad highlight would lose its colour.
+  constexpr double kSheen = 0.5;
   cv::Mat height;
   as_kind(src, 1, CV_32F).convertTo(height, CV_32F, 1.0 / unit_of(src));
   // Heights and their smoothing follow the picture's size, so that the same scene gives the
@@ -144,8 +147,12 @@ cv::Mat lit_relief(const cv::Mat& src, const Light& light) {
   const cv::Point3f lamp(static_cast<float>(light.at.x * src.cols),
                          static_cast<float>(light.at.y * src.rows),
                          static_cast<float>(light.at.z) * side);
+  // The highlight narrows from a broad sheen at size 1 to a glint at size 0.
   const float shininess =
-      2.0f + 200.0f * static_cast<float>(1 - std::clamp(light.specular_size, 0.0, 1.0));
+      4.0f + 252.0f * static_cast<float>(1 - std::clamp(light.specular_size, 0.0, 1.0));
+  const auto ambient = static_cast<float>(std::max(0.0, light.ambient));
+  const auto darkness = static_cast<float>(std::clamp(light.darkness, 0.0, 1.0));
+  const auto sheen = static_cast<float>(kSheen * std::clamp(light.specular_lightness, 0.0, 1.0));
   cv::Mat colour;
   as_kind(src, 3, CV_32F).convertTo(colour, CV_32F, 1.0 / unit_of(src));
   cv::Mat out(src.size(), CV_32FC3);
@@ -162,13 +169,15 @@ cv::Mat lit_relief(const cv::Mat& src, const Light& light) {
         cv::Vec3f l(lamp.x - x, lamp.y - y, lamp.z - h[x] * relief);
         l /= cv::norm(l);
         const float diffuse = std::max(0.0f, n.dot(l));
+        // The ambient light is what a patch facing the lamp gets; turned from it, a patch
+        // loses the lamp's share, and by `darkness` more.
+        const float shade = std::max(0.0f, ambient - (1 + darkness) * (1 - diffuse));
         cv::Vec3f half = l + cv::Vec3f(0, 0, 1);
         half /= cv::norm(half);
-        const float highlight = static_cast<float>(light.specular_lightness) *
-                                std::pow(std::max(0.0f, n.dot(half)), shininess);
-        const float shade = static_cast<float>(light.ambient) + diffuse -
-                            static_cast<float>(light.darkness) * (1 - diffuse);
-        o[x] = c[x] * std::max(0.0f, shade) + cv::Vec3f(highlight, highlight, highlight);
+        // The highlight lifts the lit colour toward white, never past it.
+        const float highlight = sheen * std::pow(std::max(0.0f, n.dot(half)), shininess);
+        const cv::Vec3f shaded = c[x] * shade;
+        o[x] = shaded + (cv::Vec3f::all(1) - shaded) * highlight;
       }
     }
   });

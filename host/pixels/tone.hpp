@@ -18,7 +18,8 @@ cv::Mat means_by_region(const cv::Mat& regions, const cv::Mat& img);
 cv::Mat pencil(const cv::Mat& src, double size, double amplitude);
 
 struct Light {
-  double ambient = 0.3, specular_lightness = 0.2, specular_size = 0.2;
+  double ambient = 1,  // light where the relief faces the lamp: 1 keeps the colours
+      specular_lightness = 0.2, specular_size = 0.2;
   double smoothness = 1, darkness = 0.5;
   cv::Point3d at{0.5, 0.5, 3};  // fractions of the picture; z in picture widths
 };

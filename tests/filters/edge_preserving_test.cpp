@@ -168,7 +168,7 @@ TEST(EdgePreservingEffects, OnlyABoostOfOneSpreadsTheContrast) {
     EXPECT_EQ(efx_test::max_difference(run_example(effect, {{"boost", 2.0}}, photo), plain), 0);
     // The boost spreads contrast within a bound on its gain, so on this smooth photo it moves
     // some pixels by a few levels, never none.
-    EXPECT_GT(efx_test::max_difference(run_example(effect, {{"boost", 1.0}}, photo), plain), 4)
+    EXPECT_GT(efx_test::max_difference(run_example(effect, {{"boost", 1.0}}, photo), plain), 2)
         << effect;
   }
 }

@@ -91,8 +91,8 @@ TEST(Relief, LooksAlikeAtAnySize) {
     const char* look;
     double ambient, specular, size, smoothness, darkness, xl, yl, zl;
   } cases[] = {
-      {"lamp high over the middle", 0.7, 0.1, 0.1, 0.3, 0.6, 0.5, 0.5, 3},
-      {"lamp in a corner", 0.35, 0.35, 0.4, 0.8, 0.4, 0.1, 0.1, 0.6},
+      {"lamp high over the middle", 1.7, 0.1, 0.1, 0.3, 0.6, 0.5, 0.5, 3},
+      {"lamp in a corner", 1.35, 0.35, 0.4, 0.8, 0.4, 0.1, 0.1, 0.6},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.look);
@@ -161,7 +161,7 @@ TEST(Sketch, FibresGlowAlongLines) {
   cv::Mat line = flat({50, 50}, 40);
   line(cv::Rect(10, 25, 30, 1)).setTo(cv::Scalar::all(250));
   const Handle img = host.put(line);
-  host.layer.rodilius(img, img, 4, 20, 1, 1, 0);
+  host.layer.rodilius(img, img, 4, 20, 3, 2, 0);
   const cv::Mat& out = host.at(img);
   EXPECT_GT(out.at<cv::Vec3b>(24, 25)[0], out.at<cv::Vec3b>(15, 25)[0] + 40)
       << "light along the line, beside it";

@@ -22,10 +22,20 @@ cv::Mat oriented_blur(const cv::Mat& f, double degrees, double length, double th
   cv::Mat turned;
   cv::warpAffine(f, turned, forward, turned_size, cv::INTER_LINEAR, cv::BORDER_REFLECT);
   const int along = std::max(1, static_cast<int>(std::lround(length / 2)) * 2 + 1);
-  const int across = std::max(1, static_cast<int>(std::lround(thickness / 2)) * 2 + 1);
   // Two box passes: a tent along the direction, without the cost growing with its length.
-  cv::blur(turned, turned, {along / 2 * 2 + 1, across}, {-1, -1}, cv::BORDER_REFLECT);
-  cv::blur(turned, turned, {along / 2 * 2 + 1, across}, {-1, -1}, cv::BORDER_REFLECT);
+  cv::blur(turned, turned, {along, 1}, {-1, -1}, cv::BORDER_REFLECT);
+  cv::blur(turned, turned, {along, 1}, {-1, -1}, cv::BORDER_REFLECT);
+  // Across it, a box exactly `thickness` wide, its end taps taking the fraction of a pixel it
+  // covers there, so that the width acts by any amount; twice, as along.
+  const double width = std::max(1.0, thickness);
+  const int side = static_cast<int>(std::floor((width - 1) / 2));
+  const double end = (width - (2 * side + 1)) / 2;
+  cv::Mat across(2 * side + 3, 1, CV_32F, cv::Scalar(1 / width));
+  across.at<float>(0) = across.at<float>(2 * side + 2) = static_cast<float>(end / width);
+  const cv::Mat one(1, 1, CV_32F, cv::Scalar(1));
+  for (int pass = 0; pass < 2; ++pass) {
+    cv::sepFilter2D(turned, turned, CV_32F, one, across, {-1, -1}, 0, cv::BORDER_REFLECT);
+  }
   cv::Mat back;
   cv::warpAffine(turned, back, forward, f.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
                  cv::BORDER_REFLECT);
@@ -60,16 +70,16 @@ cv::Mat fibres(const cv::Mat& src, const Fibres& settings) {
   cv::Mat both;
   cv::merge(std::vector<cv::Mat>{f, edges}, both);
   edges.release();
-  const double scale = length >= 16 ? 0.5 : 1.0;
+  // Threads less than a pixel wide at half the size would be lost in it.
+  const double scale = length >= 16 && thickness >= 2 ? 0.5 : 1.0;
   if (scale < 1) {
-    // Shrinking spreads a thin edge over fewer, weaker pixels: its strength is given back.
+    // Averaged as the smear across, at least two pixels wide, would average it: the same
+    // strength as at full size.
     both = scaled(both, scale, cv::INTER_AREA);
-    cv::multiply(both, cv::Scalar(1, 1, 1, 1 / scale), both);
   }
   cv::Mat best;
   for (int k = 0; k < n; ++k) {
-    const cv::Mat smear =
-        oriented_blur(both, 180.0 * k / n, length * scale, std::max(1.0, thickness * scale));
+    const cv::Mat smear = oriented_blur(both, 180.0 * k / n, length * scale, thickness * scale);
     if (k == 0) {
       best = smear.clone();
       continue;
@@ -89,7 +99,9 @@ cv::Mat fibres(const cv::Mat& src, const Fibres& settings) {
   if (scale < 1) {
     cv::resize(best, best, f.size(), 0, 0, cv::INTER_LINEAR);
   }
-  const float amplitude = static_cast<float>(std::clamp(settings.amplitude, 0.0, 5.0)) * 12;
+  // A thread narrower than a pixel covers that share of it, and glows as much less.
+  const float amplitude =
+      static_cast<float>(std::clamp(settings.amplitude, 0.0, 5.0) * 12 * std::min(1.0, thickness));
   const float boost = static_cast<float>(std::clamp(settings.bright_boost, 0.0, 3.0));
   cv::Mat out(f.size(), CV_32FC3);
   cv::parallel_for_(cv::Range(0, f.rows), [&](const cv::Range& rows) {

@@ -20,7 +20,8 @@ struct Fibres {
 // out. Colour of the source's depth.
 cv::Mat fibres(const cv::Mat& src, const Fibres& settings);
 
-// A box blur `length` long and `thickness` wide along `degrees`, twice, on a float picture.
+// A box blur `length` long and `thickness` wide (fractions too, 1 and below one pixel) along
+// `degrees`, twice, on a float picture.
 cv::Mat oriented_blur(const cv::Mat& f, double degrees, double length, double thickness);
 
 struct HoughLines {

@@ -217,61 +217,64 @@ cv::Mat deblurred(const cv::Mat& src, const DeblurSettings& s) {
   cv::Mat u = observed.clone();
   const double sigma = std::clamp(s.sigma, 0.1, 50.0);
   const int iterations = std::clamp(s.iterations, 0, 1000);
-  // The data term's gradient G(Gu - f) is GG u - G f, and GG is one Gaussian of sigma sqrt 2.
-  const double twice = sigma * std::sqrt(2.0);
-  const cv::Mat target = gaussian(observed, sigma);
-  const auto weight = static_cast<float>(255.0 * std::max(0.0, s.reg));
-  const double step = std::clamp(s.dt, 0.0, 255.0);
-  cv::Mat velocity(u.size(), CV_32F);
-  constexpr int kChunks = 64;
-  const int chunks = std::min(kChunks, u.rows);
-  for (int it = 0; it < iterations; ++it) {
-    const cv::Mat blurred = gaussian(u, twice);
-    // The velocity: total variation, the curvature of the level lines div(grad u / |grad u|),
-    // less the residual; with its largest magnitude, chunk by chunk.
-    std::array<float, kChunks> largest{};
-    cv::parallel_for_(cv::Range(0, chunks), [&](const cv::Range& range) {
-      for (int chunk = range.start; chunk < range.end; ++chunk) {
-        float most = 0;
-        for (int y = u.rows * chunk / chunks; y < u.rows * (chunk + 1) / chunks; ++y) {
-          const float* up = u.ptr<float>(std::max(y - 1, 0));
-          const float* mid = u.ptr<float>(y);
-          const float* down = u.ptr<float>(std::min(y + 1, u.rows - 1));
-          const float* b = blurred.ptr<float>(y);
-          const float* t = target.ptr<float>(y);
-          float* out = velocity.ptr<float>(y);
-          for (int x = 0; x < u.cols; ++x) {
-            const int l = std::max(x - 1, 0), r = std::min(x + 1, u.cols - 1);
-            const float ix = (mid[r] - mid[l]) / 2, iy = (down[x] - up[x]) / 2;
-            const float ixx = mid[r] + mid[l] - 2 * mid[x];
-            const float iyy = down[x] + up[x] - 2 * mid[x];
-            const float ixy = (down[r] - down[l] - up[r] + up[l]) / 4;
-            const float n2 = ix * ix + iy * iy + 1.0f;
-            const float curvature =
-                (ixx * iy * iy - 2 * ix * iy * ixy + iyy * ix * ix) / (n2 * std::sqrt(n2));
-            out[x] = curvature * weight - (b[x] - t[x]);
-            most = std::max(most, std::abs(out[x]));
-          }
-        }
-        largest[static_cast<std::size_t>(chunk)] = most;
-      }
-    });
-    const double most = *std::max_element(largest.begin(), largest.begin() + chunks);
-    if (most <= 1e-9) {
-      break;
-    }
-    const auto k = static_cast<float>(step / most);
+  // Descent on the residual f - Gu seen through H, a Gaussian of half the blur's width: a step
+  // adds H(f - Gu), one Gaussian of u of sigma x sqrt(5/4) less H f. Since the spectra lie in
+  // 0..1 a whole step is stable, and a frequency that the blur kept a share g of comes back as
+  // 1 - (1 - g^(5/4))^n after n steps: nearly as soon as by the plain residual (1 - g, which
+  // raises the finest grain n-fold), far sooner than by least squares (1 - g^2).
+  // The smoothness is a total variation softened below kEdge levels a pixel: between two
+  // neighbours closer than that it diffuses (at reg 1 by the largest stable share, 1/4), and
+  // across a steeper step it pulls by at most kEdge x that share, so edges stay sharp.
+  constexpr float kEdge = 15.0f;
+  const cv::Mat target = gaussian(observed, sigma / 2);
+  const auto weight = static_cast<float>(0.25 * std::clamp(s.reg, 0.0, 1.0));
+  const auto limit = static_cast<float>(std::clamp(s.dt, 0.0, 255.0));
+  const auto flux = [weight](float d) {
+    return weight * d * kEdge / (kEdge + std::abs(d));
+  };
+  cv::Mat next(u.size(), CV_32F);
+  for (int it = 0; it < iterations && limit > 0; ++it) {
+    const cv::Mat blurred = gaussian(u, sigma * std::sqrt(1.25));
+    // Each value moves by the residual and the smoothness, by at most `limit` levels.
     cv::parallel_for_(cv::Range(0, u.rows), [&](const cv::Range& rows) {
       for (int y = rows.start; y < rows.end; ++y) {
-        const float* v = velocity.ptr<float>(y);
-        float* o = u.ptr<float>(y);
-        for (int x = 0; x < u.cols; ++x) {
-          o[x] += v[x] * k;
+        const float* up = u.ptr<float>(std::max(y - 1, 0));
+        const float* mid = u.ptr<float>(y);
+        const float* down = u.ptr<float>(std::min(y + 1, u.rows - 1));
+        const float* b = blurred.ptr<float>(y);
+        const float* t = target.ptr<float>(y);
+        float* out = next.ptr<float>(y);
+        const auto move = [&](int x, int l, int r) {
+          const float c = mid[x];
+          const float smooth =
+              flux(mid[l] - c) + flux(mid[r] - c) + flux(up[x] - c) + flux(down[x] - c);
+          out[x] = c + std::min(std::max(t[x] - b[x] + smooth, -limit), limit);
+        };
+        const int last = u.cols - 1;
+        move(0, 0, std::min(1, last));
+        for (int x = 1; x < last; ++x) {  // the inner columns, in vectors
+          move(x, x - 1, x + 1);
+        }
+        if (last > 0) {
+          move(last, last - 1, last);
         }
       }
     });
+    cv::swap(u, next);
   }
-  velocity.release();
+  next.release();
+  // A blurred edge is brought back between the levels it joins and hardly further: each value
+  // stays within the range of the observed values within 2 sigma, widened by a fifth of it for
+  // the peaks of fine lines, so that a sharp picture gains no halo.
+  constexpr double kReach = 2, kSlack = 0.2;
+  const int reach = static_cast<int>(std::ceil(kReach * sigma));
+  const cv::Mat window = cv::getStructuringElement(cv::MORPH_RECT, {2 * reach + 1, 2 * reach + 1});
+  cv::Mat low, high;
+  cv::erode(observed, low, window);
+  cv::dilate(observed, high, window);
+  cv::Mat slack = (high - low) * kSlack;
+  cv::max(u, low - slack, u);
+  cv::min(u, high + slack, u);
   if (f.channels() == 1) {
     f = u;
   }

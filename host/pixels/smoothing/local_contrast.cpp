@@ -1,6 +1,7 @@
 #include "host/pixels/smoothing/local_contrast.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 
@@ -47,8 +48,12 @@ cv::Mat normalise_locally(const cv::Mat& img, const LocalNormalisation& s) {
   const EnlargedRows up(lo.size(), img.size(), img.channels());
   cv::Mat out(img.size(), img.type());
   const int channels = img.channels();
-  const int n = img.cols * channels;
+  // The colour channels and their weights in the lightness (blue, green, red).
+  const int colours = std::min(channels, 3);
+  const std::array<float, 3> weights =
+      colours == 3 ? std::array<float, 3>{0.114f, 0.587f, 0.299f} : std::array<float, 3>{1, 0, 0};
   const float target = static_cast<float>(s.max - s.min);
+  const auto low = static_cast<float>(s.min);
   // The mix saturates, so that large amplitudes give the whole stretch and never overshoot it.
   const float amplitude = static_cast<float>(1 - std::exp(-1.7 * std::max(0.0, s.amplitude)));
   cv::parallel_for_(cv::Range(0, img.rows), [&](const cv::Range& rows) {
@@ -59,24 +64,39 @@ cv::Mat normalise_locally(const cv::Mat& img, const LocalNormalisation& s) {
       const float* b = hi_rows.row(hi, y);
       const float* m = mean.ptr<float>(y);
       uchar* o = out.ptr<uchar>(y);
-      for (int i = 0; i < n; ++i) {
-        // One range for all channels of a pixel keeps its hue; a floor on it keeps flat areas
-        // from turning into noise.
-        const int first = i - i % channels;
-        float widest = 0;
+      for (int x = 0; x < img.cols; ++x) {
+        const int first = x * channels;
+        // One range for the colour channels of a pixel; a floor on it keeps flat areas from
+        // turning into noise.
+        float lowest = a[first], highest = b[first];
+        for (int c = first + 1; c < first + colours; ++c) {
+          lowest = std::min(lowest, a[c]);
+          highest = std::max(highest, b[c]);
+        }
+        const float gain = target / std::max(highest - lowest, 40.0f);
+        // The lightness's difference from the local mean's takes the gain that brings the
+        // neighbourhood's range to the target's, so the mean's smoothness is the scale of the
+        // contrast that is spread. Every channel moves by it alike, so hues stay; the levels
+        // are carried onto the target's.
+        float light = 0, mean_light = 0;
+        for (int c = 0; c < colours; ++c) {
+          light += weights[c] * static_cast<float>(levels[first + c]);
+          mean_light += weights[c] * m[first + c];
+        }
+        const float spread = (gain - target / 255.0f) * (light - mean_light);
         for (int c = first; c < first + channels; ++c) {
-          widest = std::max(widest, b[c] - a[c]);
+          const auto v = static_cast<float>(levels[c]);
+          if (c >= first + colours) {
+            o[c] = levels[c];  // alpha stays
+            continue;
+          }
+          const float stretched = low + v * (target / 255.0f) + spread;
+          float value = v + amplitude * (stretched - v);
+          if (s.cut) {
+            value = std::clamp(value, static_cast<float>(s.min), static_cast<float>(s.max));
+          }
+          o[c] = cv::saturate_cast<uchar>(value);
         }
-        const float range = std::max(widest, 40.0f);
-        const auto v = static_cast<float>(levels[i]);
-        const float centre =
-            static_cast<float>(s.min) + target * std::clamp((m[i] - a[i]) / range, 0.0f, 1.0f);
-        const float stretched = centre + (v - m[i]) * target / range;
-        float value = v + amplitude * (stretched - v);
-        if (s.cut) {
-          value = std::clamp(value, static_cast<float>(s.min), static_cast<float>(s.max));
-        }
-        o[i] = cv::saturate_cast<uchar>(value);
       }
     }
   });

@@ -14,7 +14,8 @@ struct LocalNormalisation {
   double min = 0, max = 255;
 };
 
-// Each channel of an 8-bit picture stretched about its local mean by the local range.
+// An 8-bit picture stretched about its local mean by the gain that brings the local range, one
+// for all channels, to min..max.
 cv::Mat normalise_locally(const cv::Mat& img, const LocalNormalisation& settings);
 
 // Screen of the blurred copy over the sharp picture, fading out where they differ by more than
