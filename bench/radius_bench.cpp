@@ -105,7 +105,8 @@ RADIUS_CASE(anisotropic_blur_sigma, 2,
             layer.cimg_blur_anisotropic(o.photo, o.out, efx::AnisotropicBlur{.sigma = r}));
 RADIUS_CASE(anisotropic_blur_alpha, 0.5,
             layer.cimg_blur_anisotropic(o.photo, o.out, efx::AnisotropicBlur{.alpha = r}));
-RADIUS_CASE(median_size, 5, layer.median(o.photo, o.out, r));
+// From 7 up, where OpenCV's median takes its histogram method (5 is a sorting network).
+RADIUS_CASE(median_size, 15, layer.median(o.photo, o.out, r));
 RADIUS_CASE(deblur_sigma, 1, layer.deblur(o.photo, o.out, r, 10, 20, 0.05));
 RADIUS_CASE(sketch_bw_size, 3, layer.sketch_bw(o.photo, o.out, r, 1));
 RADIUS_CASE(rodilius_length, 30, layer.rodilius(o.photo, o.out, 5, r, 2, 1, 1));
@@ -156,5 +157,16 @@ RADIUS_CASE(matrixprinter_thickness, 2,
             layer.matrixprinter(o.photo, o.out, r, {8, 8}, 1, efx::kBlack, efx::kWhite));
 RADIUS_CASE(matrixprinter_cell, 4,
             layer.matrixprinter(o.photo, o.out, 4, {r, r}, 1, efx::kBlack, efx::kWhite));
+
+RADIUS_CASE(txt_synth_cell, 8, layer.txt_synth(o.photo, o.out, r, r, r, 2 * r, -1, 0.5));
+RADIUS_CASE(boxes_thickness, 1, layer.boxes(o.photo, o.out, 20, 16, 1, 2, r, efx::kBlack, 0));
+RADIUS_CASE(cimg_sharpen_alpha, 0.5,
+            layer.cimg_sharpen(o.photo, o.out, efx::Sharpening{.type = 1, .alpha = r, .sigma = 1}));
+RADIUS_CASE(cimg_sharpen_sigma, 1,
+            layer.cimg_sharpen(o.photo, o.out, efx::Sharpening{.type = 1, .alpha = 1, .sigma = r}));
+RADIUS_CASE(draw_contours_thickness, 1,
+            layer.draw_contours(o.photo, o.out, efx::ContourPen{.thickness = r, .colour = efx::kBlack}));
+RADIUS_CASE(txt_draw_sigma, 0.5,
+            layer.txt_draw(o.photo, o.out, efx::Segmentation{.sigma_value = r}, 2));
 
 }  // namespace
