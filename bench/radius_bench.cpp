@@ -105,7 +105,10 @@ RADIUS_CASE(anisotropic_blur_sigma, 2,
             layer.cimg_blur_anisotropic(o.photo, o.out, efx::AnisotropicBlur{.sigma = r}));
 RADIUS_CASE(anisotropic_blur_alpha, 0.5,
             layer.cimg_blur_anisotropic(o.photo, o.out, efx::AnisotropicBlur{.alpha = r}));
-// From 7 up, where OpenCV's median takes its histogram method (5 is a sorting network).
+RADIUS_CASE(anisotropic_blur_amplitude, 30,
+            layer.cimg_blur_anisotropic(o.photo, o.out, efx::AnisotropicBlur{.amplitude = r}));
+// From 15 up, where OpenCV's median takes its constant-time histogram method (smaller windows
+// take faster methods whose cost grows with the window).
 RADIUS_CASE(median_size, 15, layer.median(o.photo, o.out, r));
 RADIUS_CASE(deblur_sigma, 1, layer.deblur(o.photo, o.out, r, 10, 20, 0.05));
 RADIUS_CASE(sketch_bw_size, 3, layer.sketch_bw(o.photo, o.out, r, 1));
@@ -165,7 +168,8 @@ RADIUS_CASE(cimg_sharpen_alpha, 0.5,
 RADIUS_CASE(cimg_sharpen_sigma, 1,
             layer.cimg_sharpen(o.photo, o.out, efx::Sharpening{.type = 1, .alpha = 1, .sigma = r}));
 RADIUS_CASE(draw_contours_thickness, 1,
-            layer.draw_contours(o.photo, o.out, efx::ContourPen{.thickness = r, .colour = efx::kBlack}));
+            layer.draw_contours(o.photo, o.out,
+                                efx::ContourPen{.thickness = r, .colour = efx::kBlack}));
 RADIUS_CASE(txt_draw_sigma, 0.5,
             layer.txt_draw(o.photo, o.out, efx::Segmentation{.sigma_value = r}, 2));
 
