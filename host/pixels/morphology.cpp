@@ -14,7 +14,7 @@ namespace {
 // Discs up to this radius go to OpenCV's direct filter: the lines need a wider one to be round.
 // Squares and crosses take it only at radius 1, where it is fastest; beyond, the lines below,
 // whose cost does not grow with the radius.
-constexpr int kDirectDiscUpTo = 7;
+constexpr int kDirectDiscUpTo = 3;
 
 cv::Scalar identity_of(const cv::Mat& img, bool dilate) {
   double low = 0;
@@ -185,14 +185,15 @@ struct Line {
   int k;
 };
 
-// The lines whose sum is the tool. A disc's sixteen-sided stand-in: its reach along the axes
-// is exactly the radius and within about 2 percent of it in every other direction.
+// The lines whose sum is the tool. A disc's stand-in reaches exactly the radius along the axes:
+// from radius 8 a sixteen-sided polygon within about 2 percent of it in every other direction,
+// below that an octagon, as close as whole steps allow.
 std::vector<Line> lines_of(ToolShape shape, int radius) {
   if (shape != ToolShape::disc) {
     return {{{1, 0}, radius}, {{0, 1}, radius}};
   }
-  const int knight = static_cast<int>(std::lround(0.124 * radius));
-  const int diagonal = static_cast<int>(std::lround(0.0325 * radius));
+  const int knight = radius < 8 ? 0 : static_cast<int>(std::lround(0.124 * radius));
+  const int diagonal = static_cast<int>(std::lround((radius < 8 ? 0.2929 : 0.0325) * radius));
   const int axis = radius - 2 * diagonal - 6 * knight;
   return {{{1, 0}, axis},   {{0, 1}, axis},    {{1, 1}, diagonal}, {{-1, 1}, diagonal},
           {{2, 1}, knight}, {{-2, 1}, knight}, {{1, 2}, knight},   {{-1, 2}, knight}};

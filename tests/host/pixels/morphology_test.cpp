@@ -45,7 +45,7 @@ TEST(Morphology, SquaresAndCrossesMatchTheDirectFilter) {
 }
 
 TEST(Morphology, ADiscGrowsADotIntoARoundSpot) {
-  for (const int radius : {5, 8, 20, 50}) {
+  for (const int radius : {3, 4, 5, 7, 8, 20, 50}) {
     SCOPED_TRACE(testing::Message() << "radius " << radius);
     cv::Mat dot(121, 121, CV_8UC1, cv::Scalar::all(0));
     dot.at<uchar>(60, 60) = 255;
