@@ -16,33 +16,36 @@ namespace {
 // whose cost does not grow with the radius.
 constexpr int kDirectDiscUpTo = 3;
 
-cv::Scalar identity_of(const cv::Mat& img, bool dilate) {
-  double low = 0;
-  double high = 0;
-  switch (img.depth()) {
+// `work(T{})` with T the element type of pictures of `depth`.
+template <class Work>
+void with_element(int depth, const Work& work) {
+  switch (depth) {
     case CV_8U:
-      low = 0, high = 255;
-      break;
+      return work(std::uint8_t{});
     case CV_8S:
-      low = -128, high = 127;
-      break;
+      return work(std::int8_t{});
     case CV_16U:
-      low = 0, high = 65535;
-      break;
+      return work(std::uint16_t{});
     case CV_16S:
-      low = -32768, high = 32767;
-      break;
+      return work(std::int16_t{});
     case CV_32S:
-      low = std::numeric_limits<std::int32_t>::lowest();
-      high = std::numeric_limits<std::int32_t>::max();
-      break;
+      return work(std::int32_t{});
     case CV_32F:
-      low = std::numeric_limits<float>::lowest(), high = std::numeric_limits<float>::max();
-      break;
+      return work(float{});
     default:
-      low = std::numeric_limits<double>::lowest(), high = std::numeric_limits<double>::max();
+      return work(double{});
   }
-  return cv::Scalar::all(dilate ? low : high);
+}
+
+// The value that no other beats: the lowest for a dilation, the highest for an erosion.
+cv::Scalar identity_of(const cv::Mat& img, bool dilate) {
+  double value = 0;
+  with_element(img.depth(), [&](auto element) {
+    using T = decltype(element);
+    value = dilate ? static_cast<double>(std::numeric_limits<T>::lowest())
+                   : static_cast<double>(std::numeric_limits<T>::max());
+  });
+  return cv::Scalar::all(value);
 }
 
 // Every value the largest (`Dilate`) or smallest of the 2 `k` + 1 along its column centred on
@@ -105,32 +108,15 @@ void along_columns(cv::Mat& img, int k) {
   });
 }
 
-template <class T>
 void along_columns(cv::Mat& img, int k, bool dilate) {
-  if (dilate) {
-    along_columns<T, true>(img, k);
-  } else {
-    along_columns<T, false>(img, k);
-  }
-}
-
-void along_columns(cv::Mat& img, int k, bool dilate) {
-  switch (img.depth()) {
-    case CV_8U:
-      return along_columns<std::uint8_t>(img, k, dilate);
-    case CV_8S:
-      return along_columns<std::int8_t>(img, k, dilate);
-    case CV_16U:
-      return along_columns<std::uint16_t>(img, k, dilate);
-    case CV_16S:
-      return along_columns<std::int16_t>(img, k, dilate);
-    case CV_32S:
-      return along_columns<std::int32_t>(img, k, dilate);
-    case CV_32F:
-      return along_columns<float>(img, k, dilate);
-    default:
-      return along_columns<double>(img, k, dilate);
-  }
+  with_element(img.depth(), [&](auto element) {
+    using T = decltype(element);
+    if (dilate) {
+      along_columns<T, true>(img, k);
+    } else {
+      along_columns<T, false>(img, k);
+    }
+  });
 }
 
 // Along the rows: the columns' pass on the transposed picture.
