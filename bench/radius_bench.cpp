@@ -172,5 +172,6 @@ RADIUS_CASE(draw_contours_thickness, 1,
                                 efx::ContourPen{.thickness = r, .colour = efx::kBlack}));
 RADIUS_CASE(txt_draw_sigma, 0.5,
             layer.txt_draw(o.photo, o.out, efx::Segmentation{.sigma_value = r}, 2));
+RADIUS_CASE(radial_blur_amount, 0.05, layer.radial_blur(o.photo, o.out, r, 4, 1, 1));
 
 }  // namespace
