@@ -15,6 +15,30 @@ namespace host {
 
 using efx::Handle;
 
+namespace {
+
+// OpenCV's median on bands of rows in parallel. OpenCV repeats the edges of what it is given,
+// so each band is given the rows its window reaches beyond it: the output is that of one piece.
+// Bands are at least two windows high, so that the rows read twice stay few.
+cv::Mat median_in_bands(const cv::Mat& src, int k) {
+  cv::Mat out(src.size(), src.type());
+  const int reach = k / 2;
+  const int bands = std::clamp(src.rows / std::max(64, 2 * k), 1, std::max(1, cv::getNumThreads()));
+  cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
+    for (int b = range.start; b < range.end; ++b) {
+      const cv::Range rows(src.rows * b / bands, src.rows * (b + 1) / bands);
+      const int top = std::max(0, rows.start - reach);
+      const int bottom = std::min(src.rows, rows.end + reach);
+      cv::Mat band;
+      cv::medianBlur(src.rowRange(top, bottom), band, k);
+      band.rowRange(rows.start - top, rows.end - top).copyTo(out.rowRange(rows));
+    }
+  });
+  return out;
+}
+
+}  // namespace
+
 void CvRestoration::median(Handle src, Handle dst, double size) {
   const cv::Mat& source = read(src);
   int k = static_cast<int>(std::lround(std::clamp(finite(size, "a median size"), 1.0, 255.0)));
@@ -32,11 +56,11 @@ void CvRestoration::median(Handle src, Handle dst, double size) {
     std::vector<cv::Mat> planes;
     cv::split(input, planes);
     for (cv::Mat& plane : planes) {
-      cv::medianBlur(plane, plane, k);
+      plane = median_in_bands(plane, k);
     }
     cv::merge(planes, out);
   } else {
-    cv::medianBlur(input, out, k);
+    out = median_in_bands(input, k);
   }
   put(dst, wide ? pixels::like(out, source) : out);
 }

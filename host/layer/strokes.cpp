@@ -9,6 +9,7 @@
 #include "host/pixels/edges.hpp"
 #include "host/pixels/kinds.hpp"
 #include "host/pixels/levels.hpp"
+#include "host/pixels/morphology.hpp"
 #include "host/pixels/strokes/brush.hpp"
 #include "host/pixels/strokes/paintings.hpp"
 #include "host/pixels/values.hpp"
@@ -45,27 +46,21 @@ void CvEdges::sharpen(Handle img, double amount, int shock) {
 
 namespace {
 
-cv::Mat morphology(const cv::Mat& src, efx::Tool shape, double size, int op) {
+cv::Mat morphology(const cv::Mat& src, efx::Tool shape, double size, bool dilate) {
+  static constexpr pixels::ToolShape kShapes[] = {
+      pixels::ToolShape::square, pixels::ToolShape::cross, pixels::ToolShape::disc};
   const int radius = static_cast<int>(std::lround(std::clamp(size, 0.0, 50.0)));
-  if (radius == 0) {
-    return src.clone();
-  }
-  static constexpr int kShapes[] = {cv::MORPH_RECT, cv::MORPH_CROSS, cv::MORPH_ELLIPSE};
-  const cv::Mat tool = cv::getStructuringElement(kShapes[static_cast<int>(shape) % 3],
-                                                 cv::Size(2 * radius + 1, 2 * radius + 1));
-  cv::Mat out;
-  cv::morphologyEx(src, out, op, tool, cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
-  return out;
+  return pixels::morphology(src, kShapes[static_cast<int>(shape) % 3], radius, dilate);
 }
 
 }  // namespace
 
 void CvMorphology::dilation(Handle src, Handle dst, efx::Tool shape, double size) {
-  put(dst, morphology(read(src), shape, finite(size, "a tool size"), cv::MORPH_DILATE));
+  put(dst, morphology(read(src), shape, finite(size, "a tool size"), true));
 }
 
 void CvMorphology::erosion(Handle src, Handle dst, efx::Tool shape, double size) {
-  put(dst, morphology(read(src), shape, finite(size, "a tool size"), cv::MORPH_ERODE));
+  put(dst, morphology(read(src), shape, finite(size, "a tool size"), false));
 }
 
 namespace {

@@ -67,7 +67,10 @@ void packed_shapes(const cv::Mat& src, cv::Mat& canvas, efx::PackedShape shape, 
     levels.push_back(r);
   }
   levels.push_back(small);
-  const double cell = 2 * big;
+  // Placed shapes are kept in every cell of a grid their room reaches (a cell about two of the
+  // smallest shapes wide), so that a new shape looks only at the cells it covers: the cost stays
+  // the same however large the largest shapes are.
+  const double cell = std::max(2.0, 2 * small);
   const int gx = int(std::ceil(canvas.cols / cell)) + 1,
             gy = int(std::ceil(canvas.rows / cell)) + 1;
   struct Placed {
@@ -77,6 +80,13 @@ void packed_shapes(const cv::Mat& src, cv::Mat& canvas, efx::PackedShape shape, 
   std::vector<std::vector<Placed>> grid(std::size_t(gx * gy));
   const auto cell_at = [&](int cx, int cy) -> std::vector<Placed>& {
     return grid[std::size_t(cy) * std::size_t(gx) + std::size_t(cx)];
+  };
+  // The cells of the box of `reach` around `at`, clipped to the grid.
+  const auto cells_round = [&](cv::Point2d at, double reach) {
+    return cv::Rect(
+        cv::Point(std::max(0, int((at.x - reach) / cell)), std::max(0, int((at.y - reach) / cell))),
+        cv::Point(std::min(gx - 1, int((at.x + reach) / cell)) + 1,
+                  std::min(gy - 1, int((at.y + reach) / cell)) + 1));
   };
   std::vector<Placed> placed;
   const double room = shape == efx::PackedShape::circle ? 1.0 : 0.96;
@@ -98,10 +108,12 @@ void packed_shapes(const cv::Mat& src, cv::Mat& canvas, efx::PackedShape shape, 
         if (!last && wanted < r * 0.9) {
           continue;
         }
-        const int cx = int(at.x / cell), cy = int(at.y / cell);
+        // Two shapes clash when their rooms, one widened by the gap, overlap: then both reach
+        // a common cell.
+        const cv::Rect mine = cells_round(at, r * room);
         bool free = true;
-        for (int ny = std::max(0, cy - 1); free && ny <= std::min(gy - 1, cy + 1); ++ny) {
-          for (int nx = std::max(0, cx - 1); free && nx <= std::min(gx - 1, cx + 1); ++nx) {
+        for (int ny = mine.y; free && ny < mine.br().y; ++ny) {
+          for (int nx = mine.x; free && nx < mine.br().x; ++nx) {
             for (const Placed& p : cell_at(nx, ny)) {
               if (cv::norm(p.at - at) < (p.r + r) * room + gap) {
                 free = false;
@@ -111,7 +123,12 @@ void packed_shapes(const cv::Mat& src, cv::Mat& canvas, efx::PackedShape shape, 
           }
         }
         if (free) {
-          cell_at(cx, cy).push_back({at, r});
+          const cv::Rect reach = cells_round(at, r * room + gap);
+          for (int ny = reach.y; ny < reach.br().y; ++ny) {
+            for (int nx = reach.x; nx < reach.br().x; ++nx) {
+              cell_at(nx, ny).push_back({at, r});
+            }
+          }
           placed.push_back({at, r});
         }
       }

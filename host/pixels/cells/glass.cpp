@@ -85,8 +85,7 @@ cv::Mat facets(const cv::Mat& picture, double cells_across, bool shaded) {
     }
   }
   const auto triangles = delaunay_triangles(colour.size(), points);
-  cv::Mat smooth;
-  exact_gaussian(colour, smooth, std::max(1.0, spacing / 8));
+  const cv::Mat smooth = gaussian(colour, std::max(1.0, spacing / 8));
   cv::Mat grey;
   cv::cvtColor(smooth, grey, cv::COLOR_BGR2GRAY);
   auto sample = [&](const cv::Mat& m, cv::Point2f p) {

@@ -165,7 +165,7 @@ void fill_cells(const cv::Mat& photo, cv::Mat& dst, const cv::Mat& mask,
   }
   const double soft = cells.blur * cells.zoom;
   if (soft > 0) {
-    exact_gaussian(cover, cover, soft);
+    cover = gaussian(cover, soft);
   }
   dst = mix(like(dst, mosaic), mosaic, cover);
 }

@@ -18,15 +18,15 @@ constexpr double kDegrees = 180 / CV_PI;
 // The direction of the picture's structure at every pixel (along its edges), radians, from
 // the smoothed structure tensor.
 cv::Mat structure_angle(const cv::Mat& grey, double scale) {
-  cv::Mat smooth, gx, gy;
-  exact_gaussian(grey, smooth, std::max(1.0, scale / 2));
+  const cv::Mat smooth = gaussian(grey, std::max(1.0, scale / 2));
+  cv::Mat gx, gy;
   cv::Sobel(smooth, gx, CV_32F, 1, 0);
   cv::Sobel(smooth, gy, CV_32F, 0, 1);
   cv::Mat jxx = gx.mul(gx), jyy = gy.mul(gy), jxy = gx.mul(gy);
   const double sigma = std::max(1.5, scale);
-  exact_gaussian(jxx, jxx, sigma);
-  exact_gaussian(jyy, jyy, sigma);
-  exact_gaussian(jxy, jxy, sigma);
+  gaussian_in_place(jxx, sigma);
+  gaussian_in_place(jyy, sigma);
+  gaussian_in_place(jxy, sigma);
   cv::Mat angle(grey.size(), CV_32F);
   for (int y = 0; y < grey.rows; ++y) {
     for (int x = 0; x < grey.cols; ++x) {
@@ -65,8 +65,7 @@ void paint_with_stamps(const cv::Mat& picture, cv::Mat& canvas, const cv::Mat& s
   int layer = 0;
   // From the coarsest layer to the finest, halving the spacing.
   for (double gap = largest; gap >= smallest * 0.999; gap /= 2, ++layer) {
-    cv::Mat blurred;
-    exact_gaussian(colour, blurred, std::max(0.5, gap / 3));
+    const cv::Mat blurred = gaussian(colour, std::max(0.5, gap / 3));
     const double step = std::max(1.0, gap / density);
     const double scale = gap * 1.7 / sprite_side;
     const auto l = static_cast<std::uint64_t>(layer);
@@ -98,8 +97,7 @@ void scatter_sprites(const cv::Mat& photo, cv::Mat& canvas, const Sprites& sprit
                      const Scatter& s) {
   const cv::Mat colour = fitted(as_kind(photo, 3, CV_8U), canvas.size());
   const double spacing = std::max(3.0, s.spacing);
-  cv::Mat smooth;
-  exact_gaussian(colour, smooth, spacing / 3);
+  const cv::Mat smooth = gaussian(colour, spacing / 3);
   cv::Mat grey;
   cv::cvtColor(smooth, grey, cv::COLOR_BGR2GRAY);
   const int kinds = std::clamp(s.kinds, 1, 5);
