@@ -28,6 +28,11 @@ class CvRegions : public virtual efx::RegionOps, protected virtual LayerState {
   void cutpoly(efx::Handle src, efx::Handle dst, double detail,
                const efx::Segmentation& segmentation, efx::CurveKind kind, double shadow,
                double zoom, efx::Colour first, efx::Colour second) override;
+
+ private:
+  // The key of a circle look under which `through_whole` keeps it.
+  std::string circles_key(std::string_view operation, const efx::ContourCircles& s, efx::Handle txt,
+                          efx::Handle txt_mask) const;
 };
 
 class CvPatterns : public virtual efx::PatternOps, protected virtual LayerState {

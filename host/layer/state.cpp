@@ -1,6 +1,8 @@
 #include "host/layer/state.hpp"
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -205,6 +207,58 @@ cv::Mat LayerState::through_whole(const cv::Mat& picture, const std::string& key
     it = wholes_.emplace(made_by, std::move(result)).first;
   }
   return mirrored_cut(it->second, area);
+}
+
+cv::Mat LayerState::drawn_through_whole(const cv::Mat& source, const cv::Mat& canvas,
+                                        const std::string& key,
+                                        const std::function<void(const cv::Mat&, cv::Mat&)>& draw) {
+  auto drawn_on = [&](cv::Mat start, const cv::Mat& picture) {
+    draw(picture, start);
+    return start;
+  };
+  if (!tile_ || source.size() != tile_->tile || canvas.size() != source.size()) {
+    return drawn_on(canvas.clone(), source);
+  }
+  // The whole canvas: the whole picture where the canvas is the tile itself, else the plane.
+  if (canvas.type() == source.type() && cv::norm(canvas, source, cv::NORM_INF) == 0) {
+    return through_whole(source, key + "\non the picture", [&](const cv::Mat& picture) {
+      return drawn_on(picture.clone(), picture);
+    });
+  }
+  std::vector<cv::Mat> planes;
+  cv::split(canvas, planes);
+  cv::Scalar colour;
+  for (std::size_t c = 0; c < planes.size() && c < 4; ++c) {
+    double least = 0, most = 0;
+    cv::minMaxLoc(planes[c], &least, &most);
+    if (least != most) {
+      return drawn_on(canvas.clone(), source);
+    }
+    colour[static_cast<int>(c)] = least;
+  }
+  const std::string on = "\non " + std::to_string(canvas.type()) + " " + std::to_string(colour[0]) +
+                         " " + std::to_string(colour[1]) + " " + std::to_string(colour[2]) + " " +
+                         std::to_string(colour[3]);
+  return through_whole(source, key + on, [&](const cv::Mat& picture) {
+    return drawn_on(cv::Mat(picture.size(), canvas.type(), colour), picture);
+  });
+}
+
+std::string LayerState::whole_key(std::string_view operation, std::initializer_list<double> numbers,
+                                  std::initializer_list<efx::Handle> images) const {
+  std::string key(operation);
+  for (const double n : numbers) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), " %.17g", n);
+    key += text.data();
+  }
+  for (const efx::Handle image : images) {
+    const cv::Mat& picture = read(image);
+    const cv::Scalar sum = cv::sum(picture);
+    key += " #" + std::to_string(image.id) + ":" + std::to_string(picture.cols) + "x" +
+           std::to_string(picture.rows) + ":" + std::to_string(sum[0] + 3 * sum[1] + 7 * sum[2]);
+  }
+  return key;
 }
 
 std::size_t LayerState::owned_held() const {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <opencv2/core.hpp>
 #include <optional>
@@ -98,6 +99,16 @@ class LayerState {
   // size of what it is given.
   cv::Mat through_whole(const cv::Mat& picture, const std::string& key,
                         const std::function<cv::Mat(const cv::Mat&)>& make);
+  // `draw(source, canvas)` on a copy of `canvas`, for a drawing whose marks depend on the whole
+  // picture (where its boxes, shapes or sprites fall): where `source` is the open tile as
+  // `through_whole` takes it and `canvas` is that same tile or a plane of one colour, the whole
+  // picture is drawn once over the whole of such a canvas and cut to the tile.
+  cv::Mat drawn_through_whole(const cv::Mat& source, const cv::Mat& canvas, const std::string& key,
+                              const std::function<void(const cv::Mat&, cv::Mat&)>& draw);
+  // A key for `through_whole`: the operation's name, its numbers, and the images it reads
+  // besides its picture (by handle and content).
+  std::string whole_key(std::string_view operation, std::initializer_list<double> numbers,
+                        std::initializer_list<efx::Handle> images = {}) const;
 
   efx::Handle add(cv::Mat picture, bool loaded = false);
   void release(efx::Handle handle);
