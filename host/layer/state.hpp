@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "efx/image_layer/error.hpp"
 #include "efx/image_layer/types.hpp"
@@ -82,7 +84,7 @@ class LayerState {
     cv::Size tile;        // the tile images' size
   };
   void open_tile(const TileView& view);
-  void close_tile() { tile_.reset(); }
+  void close_tile();
   // Where a picture lies in the picture that its operation should take as the whole: an image of
   // the open tile's size at the tile's origin in the tiled picture; any other image at (0, 0)
   // of a picture of its own size.
@@ -99,6 +101,13 @@ class LayerState {
   // size of what it is given.
   cv::Mat through_whole(const cv::Mat& picture, const std::string& key,
                         const std::function<cv::Mat(const cv::Mat&)>& make);
+  // `make(picture)`, for an operation whose result at a pixel depends on the picture near it
+  // only: made on the tile as it stands, and kept in mind, so that a later `through_whole` on
+  // what it made finds the whole picture by the same steps. Once that whole is made, the step is
+  // cut from it in the tiles that follow. `make` keeps the size of what it is given and is kept
+  // for later: it holds what it reads by value.
+  cv::Mat near_step(const cv::Mat& picture, const std::string& key,
+                    std::function<cv::Mat(const cv::Mat&)> make);
   // `draw(source, canvas)` on a copy of `canvas`, for a drawing whose marks depend on the whole
   // picture (where its boxes, shapes or sprites fall): where `source` is the open tile as
   // `through_whole` takes it and `canvas` is that same tile or a plane of one colour, the whole
@@ -149,6 +158,14 @@ class LayerState {
   // keys that made them.
   std::map<std::string, cv::Mat> wholes_;
   efx::Handle wholes_of_;
+  // The steps of `near_step` by the chain of keys that ends with them, to make their whole
+  // pictures when one is needed; and what they made in the open tile, by the same chains.
+  std::map<std::string, std::function<cv::Mat(const cv::Mat&)>> steps_;
+  std::vector<std::pair<cv::Mat, std::string>> made_in_tile_;
+  // The chain of keys whose whole picture `picture` is the open tile of ("" for the tiled
+  // picture), if any; and that whole picture, made if it is still to be made.
+  std::optional<std::string> chain_of(const cv::Mat& picture) const;
+  const cv::Mat& whole_by(const std::string& chain);
 };
 
 // The rectangle `area` of `whole`, mirrored at its edges where the rectangle reaches past them.
