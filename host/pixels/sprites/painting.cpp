@@ -88,9 +88,11 @@ void paint_with_stamps(const cv::Mat& picture, cv::Mat& canvas, const cv::Mat& s
       for (const double x : columns) {
         const auto gx = static_cast<std::uint64_t>(x / step),
                    gy = static_cast<std::uint64_t>(y / step);
-        const cv::Point2f at(
-            static_cast<float>(x - s.origin.x + (hashed(l, gx, gy * 3 + 1) - 0.5) * 0.8 * step),
-            static_cast<float>(y - s.origin.y + (hashed(l, gx, gy * 3 + 2) - 0.5) * 0.8 * step));
+        // Placed in the picture, then moved to the canvas: whole pixels, which move exactly.
+        const cv::Point2f at =
+            cv::Point2f(static_cast<float>(x + (hashed(l, gx, gy * 3 + 1) - 0.5) * 0.8 * step),
+                        static_cast<float>(y + (hashed(l, gx, gy * 3 + 2) - 0.5) * 0.8 * step)) -
+            cv::Point2f(s.origin);
         const cv::Scalar want = scalar_at(blurred, at);
         if (s.refine && layer > 0) {
           // Only where the coarser stamps missed the picture.
