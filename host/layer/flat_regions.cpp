@@ -61,12 +61,13 @@ void CvFlatRegions::boxes(Handle src, Handle dst, double thresh, double colors, 
 }
 
 void CvFlatRegions::cartoonize(Handle src, Handle dst, double line_size, double shadow_intensity) {
-  const cv::Mat& picture = read(src);
-  // Smoothed in proportion to the whole picture, in a tile too.
-  const cv::Size whole = place_of(picture).picture;
-  put(dst, pixels::cartoon(picture, std::clamp(finite(line_size, "a line size"), 0.0, 10.0),
-                           finite(shadow_intensity, "a shadow intensity"),
-                           std::max(whole.width, whole.height)));
+  const double line = std::clamp(finite(line_size, "a line size"), 0.0, 10.0);
+  const double shadow = finite(shadow_intensity, "a shadow intensity");
+  // Smoothed in proportion to the whole picture, and inked where its strokes are long enough:
+  // a stroke that crosses a tile is as long as on the whole picture.
+  put(dst, through_whole(
+               read(src), whole_key("cartoonize", {line, shadow}),
+               [&](const cv::Mat& picture) { return pixels::cartoon(picture, line, shadow); }));
 }
 
 void CvDisplacement::displacement(Handle src, Handle map, Handle dst, double amount_x,

@@ -214,9 +214,9 @@ void draw_boxes(const cv::Mat& picture, cv::Mat& canvas, const BoxSettings& s) {
   split(cv::Rect(0, 0, canvas.cols, canvas.rows));
 }
 
-cv::Mat cartoon(const cv::Mat& picture, double line_size, double shadow, double whole_side) {
+cv::Mat cartoon(const cv::Mat& picture, double line_size, double shadow) {
   const cv::Mat colour = as_kind(picture, 3, CV_8U);
-  const double side = whole_side > 0 ? whole_side : std::max(colour.cols, colour.rows);
+  const double side = std::max(colour.cols, colour.rows);
   cv::Mat smooth = calmed(calmed(colour, side / 60, 45), side / 120, 30);
   // Cels: the lightness gathered into bands with soft steps, the hues kept.
   cv::Mat lab;

@@ -19,7 +19,7 @@ struct BoxSettings {
 // Draws the boxes of `picture` over `canvas` (8-bit colour, the picture's size or not).
 void draw_boxes(const cv::Mat& picture, cv::Mat& canvas, const BoxSettings& settings);
 
-cv::Mat cartoon(const cv::Mat& picture, double line_size, double shadow, double side = 0);
+cv::Mat cartoon(const cv::Mat& picture, double line_size, double shadow);
 
 cv::Mat displaced(const cv::Mat& src, const cv::Mat& map, double amount_x, double amount_y);
 
