@@ -101,30 +101,29 @@ void CvRegions::fitpoly(Handle src, Handle dst, double detail,
       }));
 }
 
-void CvRegions::curvecont(Handle src, Handle dst, double detail,
-                          const efx::Segmentation& segmentation, double thickness,
-                          efx::CurveKind kind) {
+void CvRegions::lined(std::string_view operation, Handle src, Handle dst, double detail,
+                      const efx::Segmentation& segmentation, double thickness, efx::CurveKind kind,
+                      LinedLook look) {
   const efx::Segmentation seg = checked(segmentation);
   const double d = finite(detail, "a detail");
   const double line = finite(thickness, "a thickness");
   const std::string key =
-      whole_key("curvecont", {d, seg.sigma_value, seg.k, seg.min_size, line, double(kind)});
+      whole_key(operation, {d, seg.sigma_value, seg.k, seg.min_size, line, double(kind)});
   put(dst, through_whole(read(src), key, [&](const cv::Mat& picture) {
-        return pixels::region_contours(picture, d, seg, line, kind);
+        return look(picture, d, seg, line, kind);
       }));
+}
+
+void CvRegions::curvecont(Handle src, Handle dst, double detail,
+                          const efx::Segmentation& segmentation, double thickness,
+                          efx::CurveKind kind) {
+  lined("curvecont", src, dst, detail, segmentation, thickness, kind, pixels::region_contours);
 }
 
 void CvRegions::txtcont(Handle src, Handle dst, double detail,
                         const efx::Segmentation& segmentation, double thickness,
                         efx::CurveKind kind) {
-  const efx::Segmentation seg = checked(segmentation);
-  const double d = finite(detail, "a detail");
-  const double line = finite(thickness, "a thickness");
-  const std::string key =
-      whole_key("txtcont", {d, seg.sigma_value, seg.k, seg.min_size, line, double(kind)});
-  put(dst, through_whole(read(src), key, [&](const cv::Mat& picture) {
-        return pixels::contour_engraving(picture, d, seg, line, kind);
-      }));
+  lined("txtcont", src, dst, detail, segmentation, thickness, kind, pixels::contour_engraving);
 }
 
 void CvRegions::cutpoly(Handle src, Handle dst, double detail,
