@@ -180,10 +180,17 @@ std::optional<std::string> LayerState::chain_of(const cv::Mat& picture) const {
   if (!tile_ || picture.size() != tile_->tile) {
     return std::nullopt;
   }
+  // Only the part of a tile inside the picture reaches the result: that part is compared, where
+  // it lies, with no copy.
   const cv::Rect area(tile_->origin, tile_->tile);
+  const cv::Rect inside = area & cv::Rect({0, 0}, size_of(tile_->picture));
+  if (inside.empty()) {
+    return std::nullopt;
+  }
+  const cv::Mat shown = picture(inside - tile_->origin);
   auto cut_from = [&](const cv::Mat& whole) {
-    return whole.type() == picture.type() &&
-           cv::norm(mirrored_cut(whole, area), picture, cv::NORM_INF) == 0;
+    return whole.type() == picture.type() && whole.size() == size_of(tile_->picture) &&
+           cv::norm(whole(inside), shown, cv::NORM_INF) == 0;
   };
   auto same = [&](const cv::Mat& made) {
     return made.type() == picture.type() && cv::norm(made, picture, cv::NORM_INF) == 0;
