@@ -39,7 +39,10 @@ class CoreOps {
   //   coordinates: the tile's pixel (u, v) is the picture's (origin.x + u, origin.y + v);
   // - what depends on the whole picture (a threshold, a palette, a segmentation) is taken from
   //   the whole of `place.picture`, once a run, and cut to the tile, where the operation is given
-  //   the tile as it was cut (or as an earlier such operation left it).
+  //   the tile as it was cut, or as earlier such operations or smoothings of a few pixels' reach
+  //   left it (the smoothings then repeated on the whole picture);
+  // - an image of the whole picture's size met with the tile (a fitted texture) meets it with
+  //   the piece that lies under the tile.
   // Images of any other size are pictures of their own. Beyond the picture's edge a tile holds
   // the picture mirrored there. A layer that ignores these calls still runs every effect, each
   // tile then taken as a small photo of its own.

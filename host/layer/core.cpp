@@ -118,8 +118,15 @@ void CvCore::blend(Handle top, Handle base, Handle dst, efx::BlendMode mode) {
   const cv::Mat& t = read(top);
   // The output takes the size of the operand that is also the destination, else the base's.
   const cv::Mat& sized = dst == top ? t : b;
-  const cv::Mat base_fit = pixels::cropped_or_repeated(b, sized.size());
-  const cv::Mat top_fit = pixels::cropped_or_repeated(pixels::like(t, base_fit), sized.size());
+  // A tile blended with a picture of the whole's size takes the piece of it under the tile.
+  const Place place = place_of(sized);
+  auto fit = [&](const cv::Mat& m) {
+    return place.in_tile && m.size() == place.picture && m.size() != sized.size()
+               ? mirrored_cut(m, {place.origin, sized.size()})
+               : pixels::cropped_or_repeated(m, sized.size());
+  };
+  const cv::Mat base_fit = fit(b);
+  const cv::Mat top_fit = fit(pixels::like(t, base_fit));
   put(dst, pixels::blend(top_fit, base_fit, mode));
 }
 

@@ -7,8 +7,13 @@ namespace host {
 using efx::Handle;
 
 void CvEdgePreserving::wash(Handle src, Handle dst, double sigma_s, double sigma_r) {
-  put(dst, pixels::wash(read(src), finite(sigma_s, "a spatial sigma"),
-                        finite(sigma_r, "a range sigma")));
+  const double spatial = finite(sigma_s, "a spatial sigma");
+  const double range = finite(sigma_r, "a range sigma");
+  // A smoothing of a few pixels' reach: in a tile, one that a later whole step can repeat.
+  put(dst, near_step(read(src), whole_key("wash", {spatial, range}),
+                     [spatial, range](const cv::Mat& picture) {
+                       return pixels::wash(picture, spatial, range);
+                     }));
 }
 
 void CvEdgePreserving::details(Handle src, Handle dst, double sigma_s, double sigma_r) {

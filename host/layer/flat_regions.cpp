@@ -25,8 +25,15 @@ int whole_in(double value, int least, int most, const char* what) {
 
 void CvFlatRegions::segment(Handle src, Handle dst, double thresh, double colors, int otsu,
                             efx::Colour colour) {
-  put(dst, pixels::colour_regions(read(src), whole_in(colors, 2, 64, "a colour count"),
-                                  finite(thresh, "a threshold"), otsu == 1, scalar_of(colour)));
+  const int count = whole_in(colors, 2, 64, "a colour count");
+  const double level = finite(thresh, "a threshold");
+  const cv::Scalar outline = scalar_of(colour);
+  // The palette is the whole picture's, in a tile too.
+  const std::string key = whole_key(
+      "segment", {double(count), level, double(otsu), outline[0], outline[1], outline[2]});
+  put(dst, through_whole(read(src), key, [&](const cv::Mat& picture) {
+        return pixels::colour_regions(picture, count, level, otsu == 1, outline);
+      }));
 }
 
 void CvFlatRegions::boxes(Handle src, Handle dst, double thresh, double colors, int drawcont,
@@ -39,16 +46,28 @@ void CvFlatRegions::boxes(Handle src, Handle dst, double thresh, double colors, 
   settings.thickness = std::clamp(finite(thickness, "a thickness"), 0.5, 10.0);
   settings.line = scalar_of(line);
   settings.otsu_splits = otsu == 1;
-  const cv::Mat picture = read(src);
   const cv::Mat& current = read(dst);
-  cv::Mat canvas = pixels::as_kind(current, 3, CV_8U).clone();
-  pixels::draw_boxes(picture, canvas, settings);
-  put(dst, pixels::like(canvas, current));
+  // The boxes split the whole picture, in a tile too.
+  const std::string key =
+      whole_key("boxes", {settings.calm, double(settings.levels), double(drawcont), settings.gap,
+                          settings.thickness, settings.line[0], settings.line[1], settings.line[2],
+                          double(otsu)});
+  put(dst, drawn_through_whole(pixels::fitted(read(src), current.size()), current, key,
+                               [&](const cv::Mat& picture, cv::Mat& canvas) {
+                                 cv::Mat drawn = pixels::as_kind(canvas, 3, CV_8U).clone();
+                                 pixels::draw_boxes(picture, drawn, settings);
+                                 canvas = pixels::like(drawn, canvas);
+                               }));
 }
 
 void CvFlatRegions::cartoonize(Handle src, Handle dst, double line_size, double shadow_intensity) {
-  put(dst, pixels::cartoon(read(src), std::clamp(finite(line_size, "a line size"), 0.0, 10.0),
-                           finite(shadow_intensity, "a shadow intensity")));
+  const double line = std::clamp(finite(line_size, "a line size"), 0.0, 10.0);
+  const double shadow = finite(shadow_intensity, "a shadow intensity");
+  // Smoothed in proportion to the whole picture, and inked where its strokes are long enough:
+  // a stroke that crosses a tile is as long as on the whole picture.
+  put(dst, through_whole(
+               read(src), whole_key("cartoonize", {line, shadow}),
+               [&](const cv::Mat& picture) { return pixels::cartoon(picture, line, shadow); }));
 }
 
 void CvDisplacement::displacement(Handle src, Handle map, Handle dst, double amount_x,

@@ -28,6 +28,17 @@ class CvRegions : public virtual efx::RegionOps, protected virtual LayerState {
   void cutpoly(efx::Handle src, efx::Handle dst, double detail,
                const efx::Segmentation& segmentation, efx::CurveKind kind, double shadow,
                double zoom, efx::Colour first, efx::Colour second) override;
+
+ private:
+  // A look drawn along the regions' outlines, `thickness` wide, made from the whole picture.
+  using LinedLook = cv::Mat (*)(const cv::Mat&, double, const efx::Segmentation&, double,
+                                efx::CurveKind);
+  void lined(std::string_view operation, efx::Handle src, efx::Handle dst, double detail,
+             const efx::Segmentation& segmentation, double thickness, efx::CurveKind kind,
+             LinedLook look);
+  // The key of a circle look under which `through_whole` keeps it.
+  std::string circles_key(std::string_view operation, const efx::ContourCircles& s, efx::Handle txt,
+                          efx::Handle txt_mask) const;
 };
 
 class CvPatterns : public virtual efx::PatternOps, protected virtual LayerState {

@@ -39,16 +39,33 @@ void CvStamping::corners(Handle src, Handle dst, double points, double mindist,
   settings.tint = static_cast<int>(tint);
   settings.contrast = finite(contrast, "a contrast");
   const pixels::Sprites set = sprites_of(sprites);
-  draw_over(dst,
-            [&](cv::Mat& canvas) { pixels::sprites_at_corners(photo, canvas, set, settings); });
+  // The strongest corners of the whole picture, in a tile too.
+  const std::string key =
+      whole_key("corners",
+                {double(settings.points), settings.min_distance, settings.colour[0],
+                 settings.colour[1], settings.colour[2], double(settings.tint), settings.contrast},
+                {sprites[0], sprites[1], sprites[2], sprites[3], sprites[4]});
+  const cv::Mat& current = read(dst);
+  put(dst, drawn_through_whole(photo, current, key, [&](const cv::Mat& picture, cv::Mat& canvas) {
+        cv::Mat work = pixels::as_kind(canvas, 3, CV_8U).clone();
+        pixels::sprites_at_corners(picture, work, set, settings);
+        canvas = pixels::like(work, canvas);
+      }));
 }
 
 void CvStamping::shapeism(Handle src, Handle dst, double mingap, double maxgap, int turn,
                           Handle sprite, double dens, int refine) {
   const cv::Mat photo = read(src);
   const cv::Mat stamp = read(sprite);
-  const pixels::ShapePainting settings{finite(mingap, "a gap"), finite(maxgap, "a gap"),
-                                       finite(dens, "a density"), turn == 1, refine == 1};
+  // The stamps keep the whole picture's grid, in a tile too.
+  const Place place = place_of(read(dst));
+  const pixels::ShapePainting settings{finite(mingap, "a gap"),
+                                       finite(maxgap, "a gap"),
+                                       finite(dens, "a density"),
+                                       turn == 1,
+                                       refine == 1,
+                                       place.origin,
+                                       place.picture};
   draw_over(dst,
             [&](cv::Mat& canvas) { pixels::paint_with_stamps(photo, canvas, stamp, settings); });
 }

@@ -1,6 +1,8 @@
 #include "host/layer/state.hpp"
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -143,14 +145,23 @@ void LayerState::release_all() {
   images_.clear();
   tile_.reset();
   wholes_.clear();
+  steps_.clear();
+  made_in_tile_.clear();
 }
 
 void LayerState::open_tile(const TileView& view) {
   if (view.picture != wholes_of_) {
     wholes_.clear();
+    steps_.clear();
     wholes_of_ = view.picture;
   }
+  made_in_tile_.clear();
   tile_ = view;
+}
+
+void LayerState::close_tile() {
+  tile_.reset();
+  made_in_tile_.clear();
 }
 
 LayerState::Place LayerState::place_of(const cv::Mat& picture) const {
@@ -182,46 +193,143 @@ cv::Mat mirrored_cut(const cv::Mat& whole, cv::Rect area) {
   return out;
 }
 
+std::optional<std::string> LayerState::chain_of(const cv::Mat& picture) const {
+  if (!tile_ || picture.size() != tile_->tile) {
+    return std::nullopt;
+  }
+  // Only the part of a tile inside the picture reaches the result: that part is compared, where
+  // it lies, with no copy.
+  const cv::Rect area(tile_->origin, tile_->tile);
+  const cv::Rect inside = area & cv::Rect({0, 0}, size_of(tile_->picture));
+  if (inside.empty()) {
+    return std::nullopt;
+  }
+  const cv::Mat shown = picture(inside - tile_->origin);
+  auto cut_from = [&](const cv::Mat& whole) {
+    return whole.type() == picture.type() && whole.size() == size_of(tile_->picture) &&
+           cv::norm(whole(inside), shown, cv::NORM_INF) == 0;
+  };
+  auto same = [&](const cv::Mat& made) {
+    return made.type() == picture.type() && cv::norm(made, picture, cv::NORM_INF) == 0;
+  };
+  // The whole picture that the tile was cut from: the tiled picture, or a whole result; else
+  // what a step made of them in this tile.
+  if (cut_from(read(tile_->picture))) {
+    return "";
+  }
+  for (const auto& [made_by, whole] : wholes_) {
+    if (cut_from(whole)) {
+      return made_by;
+    }
+  }
+  for (const auto& [made, made_by] : made_in_tile_) {
+    if (same(made)) {
+      return made_by;
+    }
+  }
+  return std::nullopt;
+}
+
+const cv::Mat& LayerState::whole_by(const std::string& chain) {
+  if (chain.empty()) {
+    return read(tile_->picture);
+  }
+  if (const auto it = wholes_.find(chain); it != wholes_.end()) {
+    return it->second;
+  }
+  // A chain of steps: the whole picture before the last step, then the step.
+  const std::string before = chain.substr(0, chain.rfind('\n'));
+  cv::Mat whole = steps_.at(chain)(whole_by(before));
+  return wholes_.emplace(chain, std::move(whole)).first->second;
+}
+
 cv::Mat LayerState::through_whole(const cv::Mat& picture, const std::string& key,
                                   const std::function<cv::Mat(const cv::Mat&)>& make) {
-  if (!tile_ || picture.size() != tile_->tile) {
-    return make(picture);
-  }
-  const cv::Rect area(tile_->origin, tile_->tile);
-  auto cut_from = [&](const cv::Mat& whole) {
-    if (whole.type() != picture.type()) {
-      return false;
-    }
-    const cv::Mat cut = mirrored_cut(whole, area);
-    return cv::norm(cut, picture, cv::NORM_INF) == 0;
-  };
-  // The whole picture that the tile was cut from: the tiled picture, or a whole result.
-  std::optional<std::string> chain;
-  const cv::Mat& tiled = read(tile_->picture);
-  if (cut_from(tiled)) {
-    chain = "";
-  } else {
-    for (const auto& [made_by, whole] : wholes_) {
-      if (cut_from(whole)) {
-        chain = made_by;
-        break;
-      }
-    }
-  }
+  const std::optional<std::string> chain = chain_of(picture);
   if (!chain) {
     return make(picture);
   }
   const std::string made_by = *chain + "\n" + key;
   auto it = wholes_.find(made_by);
   if (it == wholes_.end()) {
-    const cv::Mat& whole = chain->empty() ? tiled : wholes_.at(*chain);
+    const cv::Mat& whole = whole_by(*chain);
     cv::Mat result = make(whole);
     if (result.size() != whole.size()) {
       return make(picture);
     }
     it = wholes_.emplace(made_by, std::move(result)).first;
   }
-  return mirrored_cut(it->second, area);
+  return mirrored_cut(it->second, cv::Rect(tile_->origin, tile_->tile));
+}
+
+cv::Mat LayerState::near_step(const cv::Mat& picture, const std::string& key,
+                              std::function<cv::Mat(const cv::Mat&)> make) {
+  const std::optional<std::string> chain = chain_of(picture);
+  if (!chain) {
+    return make(picture);
+  }
+  const std::string made_by = *chain + "\n" + key;
+  if (const auto it = wholes_.find(made_by); it != wholes_.end()) {
+    return mirrored_cut(it->second, cv::Rect(tile_->origin, tile_->tile));
+  }
+  cv::Mat made = make(picture);
+  if (made.size() == picture.size()) {
+    made_in_tile_.emplace_back(made.clone(), made_by);
+    steps_.emplace(made_by, std::move(make));
+  }
+  return made;
+}
+
+cv::Mat LayerState::drawn_through_whole(const cv::Mat& source, const cv::Mat& canvas,
+                                        const std::string& key,
+                                        const std::function<void(const cv::Mat&, cv::Mat&)>& draw) {
+  auto drawn_on = [&](cv::Mat start, const cv::Mat& picture) {
+    draw(picture, start);
+    return start;
+  };
+  if (!tile_ || source.size() != tile_->tile || canvas.size() != source.size()) {
+    return drawn_on(canvas.clone(), source);
+  }
+  // The whole canvas: the whole picture where the canvas is the tile itself, else the plane.
+  if (canvas.type() == source.type() && cv::norm(canvas, source, cv::NORM_INF) == 0) {
+    return through_whole(source, key + " on the picture", [&](const cv::Mat& picture) {
+      return drawn_on(picture.clone(), picture);
+    });
+  }
+  std::vector<cv::Mat> planes;
+  cv::split(canvas, planes);
+  cv::Scalar colour;
+  for (std::size_t c = 0; c < planes.size() && c < 4; ++c) {
+    double least = 0, most = 0;
+    cv::minMaxLoc(planes[c], &least, &most);
+    if (least != most) {
+      return drawn_on(canvas.clone(), source);
+    }
+    colour[static_cast<int>(c)] = least;
+  }
+  const std::string on = " on " + std::to_string(canvas.type()) + " " + std::to_string(colour[0]) +
+                         " " + std::to_string(colour[1]) + " " + std::to_string(colour[2]) + " " +
+                         std::to_string(colour[3]);
+  return through_whole(source, key + on, [&](const cv::Mat& picture) {
+    return drawn_on(cv::Mat(picture.size(), canvas.type(), colour), picture);
+  });
+}
+
+std::string LayerState::whole_key(std::string_view operation, std::initializer_list<double> numbers,
+                                  std::initializer_list<efx::Handle> images) const {
+  std::string key(operation);
+  for (const double n : numbers) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), " %.17g", n);
+    key += text.data();
+  }
+  for (const efx::Handle image : images) {
+    const cv::Mat& picture = read(image);
+    const cv::Scalar sum = cv::sum(picture);
+    key += " #" + std::to_string(image.id) + ":" + std::to_string(picture.cols) + "x" +
+           std::to_string(picture.rows) + ":" + std::to_string(sum[0] + 3 * sum[1] + 7 * sum[2]);
+  }
+  return key;
 }
 
 std::size_t LayerState::owned_held() const {

@@ -4,12 +4,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <opencv2/core.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "efx/image_layer/error.hpp"
 #include "efx/image_layer/types.hpp"
@@ -93,7 +96,7 @@ class LayerState {
     cv::Size tile;        // the tile images' size
   };
   void open_tile(const TileView& view);
-  void close_tile() { tile_.reset(); }
+  void close_tile();
   // Where a picture lies in the picture that its operation should take as the whole: an image of
   // the open tile's size at the tile's origin in the tiled picture; any other image at (0, 0)
   // of a picture of its own size.
@@ -110,6 +113,23 @@ class LayerState {
   // size of what it is given.
   cv::Mat through_whole(const cv::Mat& picture, const std::string& key,
                         const std::function<cv::Mat(const cv::Mat&)>& make);
+  // `make(picture)`, for an operation whose result at a pixel depends on the picture near it
+  // only: made on the tile as it stands, and kept in mind, so that a later `through_whole` on
+  // what it made finds the whole picture by the same steps. Once that whole is made, the step is
+  // cut from it in the tiles that follow. `make` keeps the size of what it is given and is kept
+  // for later: it holds what it reads by value.
+  cv::Mat near_step(const cv::Mat& picture, const std::string& key,
+                    std::function<cv::Mat(const cv::Mat&)> make);
+  // `draw(source, canvas)` on a copy of `canvas`, for a drawing whose marks depend on the whole
+  // picture (where its boxes, shapes or sprites fall): where `source` is the open tile as
+  // `through_whole` takes it and `canvas` is that same tile or a plane of one colour, the whole
+  // picture is drawn once over the whole of such a canvas and cut to the tile.
+  cv::Mat drawn_through_whole(const cv::Mat& source, const cv::Mat& canvas, const std::string& key,
+                              const std::function<void(const cv::Mat&, cv::Mat&)>& draw);
+  // A key for `through_whole`: the operation's name, its numbers, and the images it reads
+  // besides its picture (by handle and content).
+  std::string whole_key(std::string_view operation, std::initializer_list<double> numbers,
+                        std::initializer_list<efx::Handle> images = {}) const;
 
   efx::Handle add(cv::Mat picture, bool loaded = false);
   void release(efx::Handle handle);
@@ -154,6 +174,14 @@ class LayerState {
   // keys that made them.
   std::map<std::string, cv::Mat> wholes_;
   efx::Handle wholes_of_;
+  // The steps of `near_step` by the chain of keys that ends with them, to make their whole
+  // pictures when one is needed; and what they made in the open tile, by the same chains.
+  std::map<std::string, std::function<cv::Mat(const cv::Mat&)>> steps_;
+  std::vector<std::pair<cv::Mat, std::string>> made_in_tile_;
+  // The chain of keys whose whole picture `picture` is the open tile of ("" for the tiled
+  // picture), if any; and that whole picture, made if it is still to be made.
+  std::optional<std::string> chain_of(const cv::Mat& picture) const;
+  const cv::Mat& whole_by(const std::string& chain);
 };
 
 // The rectangle `area` of `whole`, mirrored at its edges where the rectangle reaches past them.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <opencv2/imgproc.hpp>
+#include <vector>
 
 #include "host/pixels/contours/contours.hpp"
 #include "host/pixels/kinds.hpp"
@@ -62,6 +63,7 @@ void paint_with_stamps(const cv::Mat& picture, cv::Mat& canvas, const cv::Mat& s
   cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
   const cv::Mat angle = s.turn ? structure_angle(grey, smallest) : cv::Mat();
   const double sprite_side = std::max(sprite.cols, sprite.rows);
+  const cv::Size whole = s.picture.empty() ? canvas.size() : s.picture;
   int layer = 0;
   // From the coarsest layer to the finest, halving the spacing.
   for (double gap = largest; gap >= smallest * 0.999; gap /= 2, ++layer) {
@@ -69,13 +71,27 @@ void paint_with_stamps(const cv::Mat& picture, cv::Mat& canvas, const cv::Mat& s
     const double step = std::max(1.0, gap / density);
     const double scale = gap * 1.7 / sprite_side;
     const auto l = static_cast<std::uint64_t>(layer);
-    for (double y = step / 2; y < canvas.rows + step / 2; y += step) {
-      for (double x = step / 2; x < canvas.cols + step / 2; x += step) {
+    // The grid is the picture's; a canvas that is a piece of it takes the stamps that reach it.
+    const double reach = scale * 1.15 * sprite_side + step;
+    const auto places = [&](int length, int from, int width) {
+      std::vector<double> out;
+      for (double p = step / 2; p < length + step / 2; p += step) {
+        if (p >= from - reach && p < from + width + reach) {
+          out.push_back(p);
+        }
+      }
+      return out;
+    };
+    const std::vector<double> columns = places(whole.width, s.origin.x, canvas.cols);
+    for (const double y : places(whole.height, s.origin.y, canvas.rows)) {
+      for (const double x : columns) {
         const auto gx = static_cast<std::uint64_t>(x / step),
                    gy = static_cast<std::uint64_t>(y / step);
-        const cv::Point2f at(
-            static_cast<float>(x + (hashed(l, gx, gy * 3 + 1) - 0.5) * 0.8 * step),
-            static_cast<float>(y + (hashed(l, gx, gy * 3 + 2) - 0.5) * 0.8 * step));
+        // Placed in the picture, then moved to the canvas: whole pixels, which move exactly.
+        const cv::Point2f at =
+            cv::Point2f(static_cast<float>(x + (hashed(l, gx, gy * 3 + 1) - 0.5) * 0.8 * step),
+                        static_cast<float>(y + (hashed(l, gx, gy * 3 + 2) - 0.5) * 0.8 * step)) -
+            cv::Point2f(s.origin);
         const cv::Scalar want = scalar_at(blurred, at);
         if (s.refine && layer > 0) {
           // Only where the coarser stamps missed the picture.

@@ -11,6 +11,8 @@ struct ShapePainting {
   double density = 1;                 // stamps per spacing, along each axis
   bool turn = true;                   // stamps turn with the picture's structure
   bool refine = true;                 // finer layers only where the coarser miss the picture
+  cv::Point origin;                   // where the canvas lies in the picture
+  cv::Size picture;                   // the picture whose grid the stamps keep; empty: the canvas
 };
 // Stamps of the grey `stamp` (its grey is the alpha), coloured from `picture`, laid onto
 // `canvas` from the coarsest layer to the finest.
