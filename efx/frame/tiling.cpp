@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace efx {
 
@@ -109,63 +110,70 @@ void feather_mask(ImageLayer& layer, Handle mask, const Layout& layout, int i, i
   }
 }
 
-// The `area` of `source` (of `size`) into the corner of `tile` (of `tile_size`). Where the tile
-// reaches past the picture's edge it holds the picture mirrored there, as a filter of the whole
-// picture sees it, rather than what the tile before it left.
-void cut_tile(ImageLayer& layer, Handle source, Size size, Size tile_size, Rect area, Handle tile) {
-  const double right = std::max(0.0, tile_size.w - area.w);
-  const double bottom = std::max(0.0, tile_size.h - area.h);
-  if (right == 0 && bottom == 0) {
-    layer.copyTo(source, tile, area, {0, 0});
-    return;
-  }
-  // The piece reaches back far enough for its mirror image to be the picture's.
-  const double x = std::max(0.0, std::min(area.x, size.w - right));
-  const double y = std::max(0.0, std::min(area.y, size.h - bottom));
-  const Rect piece{x, y, size.w - x, size.h - y};
-  layer.copyMakeBorder(
-      source, tile, piece, {x - area.x, y - area.y, piece.w + right, piece.h + bottom},
-      {.top = 0, .bottom = bottom, .left = 0, .right = right}, BorderRule::reflect);
-}
+// The scratch images of one call: made once for each size a tile takes (the whole tile, and the
+// tiles clipped at the picture's right and bottom edges, which are handed over at their clipped
+// size so that the worker meets the picture's edge where a filter of the whole picture meets it)
+// and reused for every tile of that size.
+class Scratch {
+ public:
+  Scratch(Run& run, Handle source, TileOutput output)
+      : run_(run), source_(source), output_(output) {}
 
-// The scratch images of one call, made once and reused for every tile.
-struct Scratch {
-  Image tile;
-  Image out;  // empty when the worker works in place
-  Image mask;
+  struct Images {
+    Size size;
+    Image tile;
+    Image out;  // empty when the worker works in place
+    Image mask;
+    Handle destination() const { return out.handle().id != 0 ? out.handle() : tile.handle(); }
+  };
 
-  Scratch(Run& run, Handle source, Size tile_size, TileOutput output) {
-    ImageLayer& layer = run.layer;
-    tile = run.clone(source);
-    layer.trim(tile, tile, {0, 0, tile_size.w, tile_size.h});
-    if (output.start != TileStart::in_place) {
-      out = run.clone(tile);
-      layer.fill(out, kBlack);
-    }
-    mask = run.create(tile_size);
-    layer.convert_rgb_to_bw(mask, mask);
-  }
-
-  Handle destination() const { return out.handle().id != 0 ? out.handle() : tile.handle(); }
-
-  // Refreshes the tile from the source and prepares the destination tile.
-  void load(ImageLayer& layer, Handle source, Size size, Size tile_size, Rect area,
-            TileOutput output) {
-    cut_tile(layer, source, size, tile_size, area, tile);
-    switch (output.start) {
+  // The images for `area` of the source, the tile refreshed from it and the destination tile
+  // prepared.
+  Images& load(Rect area) {
+    ImageLayer& layer = run_.layer;
+    Images& images = of_size({area.w, area.h});
+    layer.copyTo(source_, images.tile, area, {0, 0});
+    switch (output_.start) {
       case TileStart::in_place:
         break;
       case TileStart::copy:
-        layer.copyTo(tile, out, {0, 0, layer.get_w(tile), layer.get_h(tile)}, {0, 0});
+        layer.copyTo(images.tile, images.out, {0, 0, area.w, area.h}, {0, 0});
         break;
       case TileStart::black:
-        layer.fill(out, kBlack);
+        layer.fill(images.out, kBlack);
         break;
       case TileStart::colour:
-        layer.fill(out, output.colour);
+        layer.fill(images.out, output_.colour);
         break;
     }
+    return images;
   }
+
+ private:
+  Images& of_size(Size size) {
+    for (Images& images : made_) {
+      if (images.size.w == size.w && images.size.h == size.h) {
+        return images;
+      }
+    }
+    ImageLayer& layer = run_.layer;
+    Images& images = made_.emplace_back();
+    images.size = size;
+    images.tile = run_.clone(source_);
+    layer.trim(images.tile, images.tile, {0, 0, size.w, size.h});
+    if (output_.start != TileStart::in_place) {
+      images.out = run_.clone(images.tile);
+      layer.fill(images.out, kBlack);
+    }
+    images.mask = run_.create(size);
+    layer.convert_rgb_to_bw(images.mask, images.mask);
+    return images;
+  }
+
+  Run& run_;
+  Handle source_;
+  TileOutput output_;
+  std::deque<Images> made_;  // at most four sizes; a deque keeps references to them
 };
 
 // Tells the layer where the tile lies while the worker runs on it, also when the worker throws.
@@ -204,17 +212,17 @@ void split_fun(Run& run, const TileWorker& worker, Handle source, Size size, Til
   ImageLayer& layer = run.layer;
   layer.fill(result, kBlack);
   const Layout layout = split_layout(size, grid);
-  Scratch scratch(run, source, layout.tile, output);
+  Scratch scratch(run, source, output);
   each_tile(run, layout, size, [&](int i, int j, Rect area) {
     Scope work(layer, 0.9);
-    scratch.load(layer, source, size, layout.tile, area, output);
+    Scratch::Images& images = scratch.load(area);
     {
-      const TileOpen open(layer, {source, size, {area.x, area.y}, layout.tile});
-      worker(scratch.tile, scratch.destination());
+      const TileOpen open(layer, {source, size, {area.x, area.y}, images.size});
+      worker(images.tile, images.destination());
     }
     work.next(0.1);
-    feather_mask(layer, scratch.mask, layout, i, j);
-    layer.blendTo(scratch.destination(), result, scratch.mask, area);
+    feather_mask(layer, images.mask, layout, i, j);
+    layer.blendTo(images.destination(), result, images.mask, area);
   });
 }
 
@@ -223,19 +231,18 @@ void zendra_split_fun(Run& run, const PairedTileWorker& worker, Handle source, S
   ImageLayer& layer = run.layer;
   layer.fill(result, kBlack);
   const Layout layout = zendra_layout(size, grid);
-  Scratch scratch(run, source, layout.tile, output);
-  Image reference_tile = run.clone(reference);
-  layer.trim(reference_tile, reference_tile, {0, 0, layout.tile.w, layout.tile.h});
+  Scratch scratch(run, source, output);
+  Scratch references(run, reference, {});
   each_tile(run, layout, size, [&](int i, int j, Rect area) {
-    scratch.load(layer, source, size, layout.tile, area, output);
-    cut_tile(layer, reference, size, layout.tile, area, reference_tile);
+    Scratch::Images& images = scratch.load(area);
+    const Handle reference_tile = references.load(area).tile;
     {
       Scope work(layer, 1.0);
-      const TileOpen open(layer, {source, size, {area.x, area.y}, layout.tile});
-      worker(scratch.tile, scratch.destination(), reference_tile);
+      const TileOpen open(layer, {source, size, {area.x, area.y}, images.size});
+      worker(images.tile, images.destination(), reference_tile);
     }
-    feather_mask(layer, scratch.mask, layout, i, j);
-    layer.blendTo(scratch.destination(), result, scratch.mask, area);
+    feather_mask(layer, images.mask, layout, i, j);
+    layer.blendTo(images.destination(), result, images.mask, area);
   });
 }
 

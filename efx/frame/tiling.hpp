@@ -37,7 +37,8 @@ using TileWorker = std::function<void(Handle tile, Handle out)>;
 using PairedTileWorker = std::function<void(Handle tile, Handle out, Handle reference_tile)>;
 
 // Runs `worker` over the grid laid on the `size` of `source`: the grid divides the photo among
-// `grid - 1` columns and rows, so the last ones reach past its edge and are clipped. Where the
+// `grid - 1` columns and rows, so the last ones reach past its edge and are clipped (the worker
+// is handed such a tile at its clipped size, as it lies in the photo). Where the
 // overlap would leave the far edge uncovered, or the stride empty, it is lowered just enough.
 // `result` is cleared to black and receives the tiles.
 void split_fun(Run& run, const TileWorker& worker, Handle source, Size size, TileOutput output,

@@ -43,9 +43,10 @@ class CoreOps {
   //   left it (the smoothings then repeated on the whole picture);
   // - an image of the whole picture's size met with the tile (a fitted texture) meets it with
   //   the piece that lies under the tile.
-  // Images of any other size are pictures of their own. Beyond the picture's edge a tile holds
-  // the picture mirrored there. A layer that ignores these calls still runs every effect, each
-  // tile then taken as a small photo of its own.
+  // Images of any other size are pictures of their own. A tile never reaches past the
+  // picture's edge: one that would is handed over clipped, so that an operation meets the edge
+  // where it meets it on the whole picture. A layer that ignores these calls still runs every
+  // effect, each tile then taken as a small photo of its own.
   virtual void begin_tile(const TilePlace& place) = 0;
   virtual void end_tile() = 0;
 

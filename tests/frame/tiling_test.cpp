@@ -30,9 +30,9 @@ TEST(Tiling, ExampleTiledGivesThePhotoBack) {
   }
 }
 
-// Each worker is told where its tile lies, and a tile that reaches past the picture's edge
-// holds the picture mirrored there, as a filter of the whole picture would see it.
-TEST(Tiling, WorkersSeeTheirPlaceAndThePictureMirroredPastItsEdge) {
+// Each worker is told where its tile lies and sees the photo there; a tile that would reach past
+// the photo's edge ends at it, as the photo does.
+TEST(Tiling, WorkersSeeTheirPlaceAndTheirPieceOfThePhoto) {
   for (const cv::Size size : {cv::Size(97, 61), cv::Size(203, 151)}) {
     for (const int grid : {2, 3, 7, 11}) {
       efx_test::OnHost host;
@@ -41,6 +41,7 @@ TEST(Tiling, WorkersSeeTheirPlaceAndThePictureMirroredPastItsEdge) {
       const efx::Handle result = host.layer.create_image(
           {static_cast<double>(size.width), static_cast<double>(size.height)});
       int tiles = 0;
+      bool reached_the_corner = false;
       efx::split_fun(
           host.run,
           [&](efx::Handle tile, efx::Handle) {
@@ -48,14 +49,17 @@ TEST(Tiling, WorkersSeeTheirPlaceAndThePictureMirroredPastItsEdge) {
             const auto place = host.layer.place_of(seen);
             ASSERT_TRUE(place.in_tile);
             EXPECT_EQ(place.picture, size);
-            const cv::Mat expected = host::mirrored_cut(photo, {place.origin, seen.size()});
-            EXPECT_EQ(efx_test::max_difference(seen, expected), 0)
+            const cv::Rect area(place.origin, seen.size());
+            ASSERT_EQ(area & cv::Rect({0, 0}, size), area) << "the tile lies in the photo";
+            EXPECT_EQ(efx_test::max_difference(seen, photo(area)), 0)
                 << size << " grid " << grid << " tile at " << place.origin;
+            reached_the_corner |= area.br() == cv::Point(size.width, size.height);
             ++tiles;
           },
           source, {static_cast<double>(size.width), static_cast<double>(size.height)}, {}, result,
           {.size = static_cast<double>(grid), .overlap = 6});
       EXPECT_GT(tiles, 1);
+      EXPECT_TRUE(reached_the_corner) << size << " grid " << grid;
       EXPECT_FALSE(host.layer.place_of(photo).in_tile) << "no tile is open after the run";
     }
   }
