@@ -100,10 +100,12 @@ cv::Mat ink_lines(const cv::Mat& colour, double line_size) {
   cv::Mat lines(grey.size(), CV_8UC1, cv::Scalar(0));
   const int width = std::max(1, cvRound(line_size));
   constexpr int kShift = 4;  // fractional bits of the drawn points
-  const double unit = (1 << kShift) / scale;
+  // A search pixel's centre in the picture, each axis by its own rounded reduction.
+  const double unit_x = (1 << kShift) * static_cast<double>(grey.cols) / centre.cols;
+  const double unit_y = (1 << kShift) * static_cast<double>(grey.rows) / centre.rows;
   const auto at = [&](int x, int y) {
-    return cv::Point(cvRound((x + 0.5) * unit - (1 << kShift) / 2.0),
-                     cvRound((y + 0.5) * unit - (1 << kShift) / 2.0));
+    return cv::Point(cvRound((x + 0.5) * unit_x - (1 << kShift) / 2.0),
+                     cvRound((y + 0.5) * unit_y - (1 << kShift) / 2.0));
   };
   const auto on = [&](int x, int y) {
     return x >= 0 && y >= 0 && x < centre.cols && y < centre.rows && centre.at<uchar>(y, x) != 0;
