@@ -74,7 +74,11 @@ cv::Mat balloon(const DrawContext& context) {
   cv::Mat sky = kit::gradient(size, cv::Scalar(235, 190, 130), cv::Scalar(240, 230, 215));
   cv::polylines(sky, string, false, cv::Scalar(90, 90, 90), std::max(1, size.width / 400),
                 cv::LINE_AA);
-  sky.copyTo(scene, outside);
+  // Through the mask's soft edge, so that the envelope's outline is smooth at the small presets.
+  cv::Mat weight;
+  outside.convertTo(weight, CV_32F, 1.0 / 255);
+  const cv::Mat inside = 1 - weight;
+  cv::blendLinear(sky, scene, weight, inside, scene);
   return scene;
 }
 

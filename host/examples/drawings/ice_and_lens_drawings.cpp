@@ -19,7 +19,9 @@ cv::Rect cube_of(const CutOutScene& scene, const DrawContext& context) {
   return {centre.x - side / 2, centre.y - side / 2, side, side};
 }
 
-cv::Mat ice_scene(const CutOutScene& scene, const DrawContext& context) {
+// The scene of an ice cube montage, its cube's face `clear` 0..1 of the way to white: a scene
+// multiplied over the photo tints it only as much as the face is coloured.
+cv::Mat ice_scene(const CutOutScene& scene, const DrawContext& context, double clear) {
   const cv::Size size = kit::pixels(scene.canvas.at(context.preset));
   cv::Mat out = kit::gradient(size, cv::Scalar(235, 215, 200), cv::Scalar(250, 245, 240));
   const cv::Rect cube = cube_of(scene, context);
@@ -39,6 +41,7 @@ cv::Mat ice_scene(const CutOutScene& scene, const DrawContext& context) {
                 cube.br()},
                cv::Scalar(215, 190, 160));
   cv::Mat face = kit::ice(size);
+  kit::wash(face, cv::Scalar::all(255), clear);
   cv::Mat inside(size, CV_8UC1, cv::Scalar(0));
   kit::panel(inside, cube, cube.width / 20.0, cv::Scalar(255));
   face.copyTo(out, inside);
@@ -174,10 +177,10 @@ cv::Mat lens_glass_mask(const DrawContext& context) {
 
 void add_ice_and_lens_drawings(Drawings& drawings) {
   using namespace efx::scenes;
-  drawings.add("ice_cube", [](const DrawContext& c) { return ice_scene(kIceCube, c); });
+  drawings.add("ice_cube", [](const DrawContext& c) { return ice_scene(kIceCube, c, 0.6); });
   drawings.add("ice_cube_mask", [](const DrawContext& c) { return cube_mask(kIceCube, c); });
   drawings.add("ice_texture", ice_texture);
-  drawings.add("ice_cube_2", [](const DrawContext& c) { return ice_scene(kIceCube2, c); });
+  drawings.add("ice_cube_2", [](const DrawContext& c) { return ice_scene(kIceCube2, c, 0); });
   drawings.add("ice_cube_2_mask", [](const DrawContext& c) { return cube_mask(kIceCube2, c); });
   drawings.add("lens", lens_scene);
   drawings.add("lens_backdrop_mask", lens_backdrop_mask);

@@ -92,19 +92,47 @@ cv::Mat ink_lines(const cv::Mat& colour, double line_size) {
     }
     return ink;
   }
-  // Found reduced: each band's centre line, brought to the picture's size and drawn as wide as
-  // asked. Enlarged, a centre line spreads into a ramp 2 / scale pixels wide at its foot; cut at
-  // the level that leaves the line's width, widened where that is not enough.
+  // Found reduced: each band's centre line, drawn back at the picture's size as wide as asked,
+  // a segment from every centre pixel to each neighbour on its line. Enlarging the centre line
+  // as a picture instead would thin its diagonal steps to gaps and break the lines into dashes.
   cv::Mat centre = ink == 0;
   cv::ximgproc::thinning(centre, centre);
-  cv::Mat spread;
-  centre.convertTo(spread, CV_32F, 1.0 / 255);
-  cv::resize(spread, spread, grey.size(), 0, 0, cv::INTER_LINEAR);
-  const double level = std::clamp(1 - line_size * scale / 2, 0.25, 0.75);
-  cv::Mat lines = spread > level;
-  const int wider = cvRound(line_size - 2 / scale * (1 - level)) | 1;
-  if (wider > 1) {
-    cv::dilate(lines, lines, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(wider, wider)));
+  cv::Mat lines(grey.size(), CV_8UC1, cv::Scalar(0));
+  const int width = std::max(1, cvRound(line_size));
+  constexpr int kShift = 4;  // fractional bits of the drawn points
+  // A search pixel's centre in the picture, each axis by its own rounded reduction.
+  const double unit_x = (1 << kShift) * static_cast<double>(grey.cols) / centre.cols;
+  const double unit_y = (1 << kShift) * static_cast<double>(grey.rows) / centre.rows;
+  const auto at = [&](int x, int y) {
+    return cv::Point(cvRound((x + 0.5) * unit_x - (1 << kShift) / 2.0),
+                     cvRound((y + 0.5) * unit_y - (1 << kShift) / 2.0));
+  };
+  const auto on = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < centre.cols && y < centre.rows && centre.at<uchar>(y, x) != 0;
+  };
+  for (int y = 0; y < centre.rows; ++y) {
+    for (int x = 0; x < centre.cols; ++x) {
+      if (!on(x, y)) {
+        continue;
+      }
+      bool alone = true;
+      for (const cv::Point step :
+           {cv::Point(1, 0), cv::Point(1, 1), cv::Point(0, 1), cv::Point(-1, 1), cv::Point(-1, 0),
+            cv::Point(-1, -1), cv::Point(0, -1), cv::Point(1, -1)}) {
+        if (!on(x + step.x, y + step.y)) {
+          continue;
+        }
+        alone = false;
+        // Each pair once: from the pixel to the neighbours after it in reading order.
+        if (step.y > 0 || (step.y == 0 && step.x > 0)) {
+          cv::line(lines, at(x, y), at(x + step.x, y + step.y), cv::Scalar(255), width, cv::LINE_8,
+                   kShift);
+        }
+      }
+      if (alone) {
+        cv::line(lines, at(x, y), at(x, y), cv::Scalar(255), width, cv::LINE_AA, kShift);
+      }
+    }
   }
   return 255 - lines;
 }

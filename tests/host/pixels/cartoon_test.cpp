@@ -103,6 +103,12 @@ TEST(Cartoon, AFacesLinesAndNoSpecksAtEverySize) {
         inked += darkest < 60;
       }
       EXPECT_GT(inked, (to - from) * 8 / 10) << at << ", rows " << top << " to " << bottom;
+      // And drawn as one stroke, not as dashes: the arc's ink is a single piece.
+      cv::Mat labels;
+      const int pieces = cv::connectedComponents(
+                             grey(cv::Range(top, bottom), cv::Range(from, to)) < 60, labels, 8) -
+                         1;
+      EXPECT_EQ(pieces, 1) << at << ", rows " << top << " to " << bottom;
     }
     double darkest_grain = 0;
     cv::minMaxLoc(grey.rowRange(0, side / 4), &darkest_grain);
