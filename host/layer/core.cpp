@@ -113,13 +113,34 @@ void CvCore::copyTo(Handle src, Handle dst, efx::Rect from, efx::Point to) {
   }
 }
 
+namespace {
+
+// `m` cut from its top-left corner, or repeated, to the size of the picture that `place` lies in,
+// and then the part of it at `place`, `size` pixels large.
+cv::Mat cropped_or_repeated_at(const cv::Mat& m, const LayerState::Place& place, cv::Size size) {
+  if (!place.in_tile || m.size() == size) {
+    return pixels::cropped_or_repeated(m, size);
+  }
+  const cv::Rect area(place.origin, size);
+  if (m.cols >= place.picture.width && m.rows >= place.picture.height) {
+    return mirrored_cut(m(cv::Rect({0, 0}, place.picture)), area);
+  }
+  // Repeated from the picture's corner: the repeat that starts before the tile's origin.
+  const cv::Point phase(place.origin.x % m.cols, place.origin.y % m.rows);
+  return pixels::cropped_or_repeated(m, size + cv::Size(phase))(cv::Rect(phase, size)).clone();
+}
+
+}  // namespace
+
 void CvCore::blend(Handle top, Handle base, Handle dst, efx::BlendMode mode) {
   const cv::Mat& b = read(base);
   const cv::Mat& t = read(top);
-  // The output takes the size of the operand that is also the destination, else the base's.
+  // The output takes the size of the operand that is also the destination, else the base's. An
+  // operand of another size under a tile is read where the tile lies.
   const cv::Mat& sized = dst == top ? t : b;
-  const cv::Mat base_fit = pixels::cropped_or_repeated(b, sized.size());
-  const cv::Mat top_fit = pixels::cropped_or_repeated(pixels::like(t, base_fit), sized.size());
+  const Place place = place_of(sized);
+  const cv::Mat base_fit = cropped_or_repeated_at(b, place, sized.size());
+  const cv::Mat top_fit = cropped_or_repeated_at(pixels::like(t, base_fit), place, sized.size());
   put(dst, pixels::blend(top_fit, base_fit, mode));
 }
 

@@ -136,11 +136,11 @@ void LayerState::open_tile(const TileView& view) {
   tile_ = view;
 }
 
-LayerState::Place LayerState::place_of(const cv::Mat& picture) const {
-  if (tile_ && picture.size() == tile_->tile) {
+LayerState::Place LayerState::place_of(cv::Size size) const {
+  if (tile_ && size == tile_->tile) {
     return {tile_->origin, size_of(tile_->picture), true};
   }
-  return {{0, 0}, picture.size(), false};
+  return {{0, 0}, size, false};
 }
 
 cv::Mat mirrored_cut(const cv::Mat& whole, cv::Rect area) {

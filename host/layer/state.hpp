@@ -90,7 +90,8 @@ class LayerState {
     cv::Size picture;
     bool in_tile = false;
   };
-  Place place_of(const cv::Mat& picture) const;
+  Place place_of(const cv::Mat& picture) const { return place_of(picture.size()); }
+  Place place_of(cv::Size size) const;
   // `make(picture)`, for an operation whose result depends on the whole picture: where `picture`
   // is the open tile as it was cut from the tiled picture, or from the whole result of an
   // earlier such step of the run, `make` runs once on that whole picture under `key` (which
