@@ -128,21 +128,21 @@ cv::Mat pencil(const cv::Mat& src, double size, double amplitude) {
   return as_kind(out, 3, CV_8U);
 }
 
-cv::Mat lit_relief(const cv::Mat& src, const Light& light) {
+cv::Mat lit_relief(const cv::Mat& src, const Light& light, const Placement& place) {
   cv::Mat height;
   as_kind(src, 1, CV_32F).convertTo(height, CV_32F, 1.0 / unit_of(src));
   // Heights and their smoothing follow the picture's size, so that the same scene gives the
   // same relief at any resolution: the numbers are those of a picture 512 pixels on its longer
   // side, where the full tone range rises 32 pixels.
-  const float side = static_cast<float>(std::max(src.cols, src.rows));
+  const float side = static_cast<float>(std::max(place.whole.width, place.whole.height));
   const float per_reference = side / 512.0f;
   height = gaussian(height, std::max(0.0, light.smoothness * 2 * per_reference));
   cv::Mat gx, gy;
   cv::Sobel(height, gx, CV_32F, 1, 0, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
   cv::Sobel(height, gy, CV_32F, 0, 1, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
   const float relief = 32.0f * per_reference;
-  const cv::Point3f lamp(static_cast<float>(light.at.x * src.cols),
-                         static_cast<float>(light.at.y * src.rows),
+  const cv::Point3f lamp(static_cast<float>(light.at.x * place.whole.width - place.origin.x),
+                         static_cast<float>(light.at.y * place.whole.height - place.origin.y),
                          static_cast<float>(light.at.z) * side);
   const float shininess =
       2.0f + 200.0f * static_cast<float>(1 - std::clamp(light.specular_size, 0.0, 1.0));
