@@ -126,11 +126,13 @@ void LayerState::release_all() {
   images_.clear();
   tile_.reset();
   wholes_.clear();
+  measures_.clear();
 }
 
 void LayerState::open_tile(const TileView& view) {
   if (view.picture != wholes_of_) {
     wholes_.clear();
+    measures_.clear();
     wholes_of_ = view.picture;
   }
   tile_ = view;
@@ -165,10 +167,9 @@ cv::Mat mirrored_cut(const cv::Mat& whole, cv::Rect area) {
   return out;
 }
 
-cv::Mat LayerState::through_whole(const cv::Mat& picture, const std::string& key,
-                                  const std::function<cv::Mat(const cv::Mat&)>& make) {
+std::optional<std::string> LayerState::cut_from_whole(const cv::Mat& picture) const {
   if (!tile_ || picture.size() != tile_->tile) {
-    return make(picture);
+    return std::nullopt;
   }
   const cv::Rect area(tile_->origin, tile_->tile);
   auto cut_from = [&](const cv::Mat& whole) {
@@ -179,25 +180,32 @@ cv::Mat LayerState::through_whole(const cv::Mat& picture, const std::string& key
     return cv::norm(cut, picture, cv::NORM_INF) == 0;
   };
   // The whole picture that the tile was cut from: the tiled picture, or a whole result.
-  std::optional<std::string> chain;
-  const cv::Mat& tiled = read(tile_->picture);
-  if (cut_from(tiled)) {
-    chain = "";
-  } else {
-    for (const auto& [made_by, whole] : wholes_) {
-      if (cut_from(whole)) {
-        chain = made_by;
-        break;
-      }
+  if (cut_from(read(tile_->picture))) {
+    return "";
+  }
+  for (const auto& [made_by, whole] : wholes_) {
+    if (cut_from(whole)) {
+      return made_by;
     }
   }
+  return std::nullopt;
+}
+
+const cv::Mat& LayerState::whole_made_by(const std::string& chain) const {
+  return chain.empty() ? read(tile_->picture) : wholes_.at(chain);
+}
+
+cv::Mat LayerState::through_whole(const cv::Mat& picture, const std::string& key,
+                                  const std::function<cv::Mat(const cv::Mat&)>& make) {
+  const std::optional<std::string> chain = cut_from_whole(picture);
   if (!chain) {
     return make(picture);
   }
+  const cv::Rect area(tile_->origin, tile_->tile);
   const std::string made_by = *chain + "\n" + key;
   auto it = wholes_.find(made_by);
   if (it == wholes_.end()) {
-    const cv::Mat& whole = chain->empty() ? tiled : wholes_.at(*chain);
+    const cv::Mat& whole = whole_made_by(*chain);
     cv::Mat result = make(whole);
     if (result.size() != whole.size()) {
       return make(picture);
@@ -205,6 +213,20 @@ cv::Mat LayerState::through_whole(const cv::Mat& picture, const std::string& key
     it = wholes_.emplace(made_by, std::move(result)).first;
   }
   return mirrored_cut(it->second, area);
+}
+
+double LayerState::measure_whole(const cv::Mat& picture, const std::string& key,
+                                 const std::function<double(const cv::Mat&)>& measure) {
+  const std::optional<std::string> chain = cut_from_whole(picture);
+  if (!chain) {
+    return measure(picture);
+  }
+  const std::string made_by = *chain + "\n" + key;
+  auto it = measures_.find(made_by);
+  if (it == measures_.end()) {
+    it = measures_.emplace(made_by, measure(whole_made_by(*chain))).first;
+  }
+  return it->second;
 }
 
 std::size_t LayerState::owned_held() const {

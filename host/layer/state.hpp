@@ -99,6 +99,10 @@ class LayerState {
   // size of what it is given.
   cv::Mat through_whole(const cv::Mat& picture, const std::string& key,
                         const std::function<cv::Mat(const cv::Mat&)>& make);
+  // `measure(picture)`, a number such as a picture's peak or threshold, taken as `through_whole`
+  // takes a picture: from the whole picture that the open tile was cut from, once under `key`.
+  double measure_whole(const cv::Mat& picture, const std::string& key,
+                       const std::function<double(const cv::Mat&)>& measure);
 
   efx::Handle add(cv::Mat picture, bool loaded = false);
   void release(efx::Handle handle);
@@ -138,7 +142,12 @@ class LayerState {
   // Whole pictures made by `through_whole` for the tiled picture `wholes_of_`, by the chain of
   // keys that made them.
   std::map<std::string, cv::Mat> wholes_;
+  std::map<std::string, double> measures_;
   efx::Handle wholes_of_;
+  // The chain of keys that made the whole picture `picture` is the open tile of ("" for the
+  // tiled picture itself), if it is one; and that whole picture.
+  std::optional<std::string> cut_from_whole(const cv::Mat& picture) const;
+  const cv::Mat& whole_made_by(const std::string& chain) const;
 };
 
 // The rectangle `area` of `whole`, mirrored at its edges where the rectangle reaches past them.

@@ -39,6 +39,18 @@ float longer_side(const cv::Mat& m) {
   return float(std::max(m.cols, m.rows));
 }
 
+float longer_side(const Placement& place) {
+  return float(std::max(place.whole.width, place.whole.height));
+}
+
+// The flow of a piece as the whole picture's flow finds it there.
+FlowSettings flow_of(const PieceOf& piece) {
+  FlowSettings settings;
+  settings.whole_side = std::max(piece.place.whole.width, piece.place.whole.height);
+  settings.peak = piece.flow_peak;
+  return settings;
+}
+
 // Smooth value noise in 0..1 with cells of `cell` pixels.
 float value_noise(float x, float y, float cell, std::uint32_t salt) {
   const float fx = x / cell, fy = y / cell;
@@ -297,8 +309,9 @@ void sprite_strokes(const cv::Mat& src, cv::Mat& canvas, const std::array<cv::Ma
   canvas = to_8bit(painted);
 }
 
-void texture_strokes(const cv::Mat& src, cv::Mat& canvas, const cv::Mat& tip) {
-  const float side = longer_side(src);
+void texture_strokes(const cv::Mat& src, cv::Mat& canvas, const cv::Mat& tip,
+                     const PieceOf& piece) {
+  const float side = longer_side(piece.place);
   PaintSettings paint;
   const float r = std::max(2.0f, side / 45);
   paint.layers = {paint_layer(r, 40, &tip), paint_layer(r / 2, 32, &tip),
@@ -309,23 +322,25 @@ void texture_strokes(const cv::Mat& src, cv::Mat& canvas, const cv::Mat& tip) {
   }
   paint.curvature = 0.7f;
   paint.grid = 1.4f;
+  paint.place = piece.place;
   const cv::Mat f = float_colour(src);
   cv::Mat painted = float_colour(canvas);
-  paint_strokes(f, painted, edge_tangent_flow(src), paint);
+  paint_strokes(f, painted, edge_tangent_flow(src, flow_of(piece)), paint);
   canvas = to_8bit(painted);
 }
 
-cv::Mat flowing_paint(const cv::Mat& src) {
+cv::Mat flowing_paint(const cv::Mat& src, const PieceOf& piece) {
   cv::Mat f = float_colour(src);
-  const Flow flow = edge_tangent_flow(src);
-  const float length = std::max(6.0f, longer_side(src) / 60);
+  const Flow flow = edge_tangent_flow(src, flow_of(piece));
+  const float length = std::max(6.0f, longer_side(piece.place) / 60);
+  const cv::Point origin = piece.place.origin;
   // Streaks: white noise smeared along the same flow shows its lines. It rides as a fourth
   // channel, so that one pass along the flow smears both.
   cv::Mat noise(src.size(), CV_32F);
   for (int y = 0; y < noise.rows; ++y) {
     float* row = noise.ptr<float>(y);
     for (int x = 0; x < noise.cols; ++x) {
-      row[x] = hash01(std::uint32_t(x), std::uint32_t(y), 41);
+      row[x] = hash01(std::uint32_t(x + origin.x), std::uint32_t(y + origin.y), 41);
     }
   }
   cv::Mat both;
@@ -350,15 +365,31 @@ cv::Mat flowing_paint(const cv::Mat& src) {
   return to_8bit(out);
 }
 
-cv::Mat pen_hairs(const cv::Mat& src, const efx::HairSettings& settings) {
+double edge_peak(const cv::Mat& src) {
+  // Bands with a margin past the reach of the edges' blur and gradient.
+  constexpr int kBand = 256, kMargin = 8;
+  double most = 0;
+  for (int y = 0; y < src.rows; y += kBand) {
+    const int from = std::max(0, y - kMargin), to = std::min(src.rows, y + kBand + kMargin);
+    const cv::Mat band = edge_strength(src.rowRange(from, to), 1, 1);
+    double band_most = 0;
+    cv::minMaxLoc(band.rowRange(y - from, std::min(to, y + kBand) - from), nullptr, &band_most);
+    most = std::max(most, band_most);
+  }
+  return most;
+}
+
+cv::Mat pen_hairs(const cv::Mat& src, const efx::HairSettings& settings, const PieceOf& piece) {
   const cv::Mat f = float_colour(src);
   const cv::Mat grey = as_kind(f, 1, CV_32F);
   cv::Mat edges;
   edge_strength(src, 1, 1).convertTo(edges, CV_32F);
-  double most = 0;
-  cv::minMaxLoc(edges, nullptr, &most);
+  double most = piece.edge_peak;
+  if (most <= 0) {
+    cv::minMaxLoc(edges, nullptr, &most);
+  }
   edges *= most > 0 ? 255.0 / most : 0.0;
-  const Flow flow = edge_tangent_flow(src);
+  const Flow flow = edge_tangent_flow(src, flow_of(piece));
   const float threshold = 255 - std::clamp(float(settings.sensitivity), 0.0f, 255.0f);
   const float spacing = std::clamp(float(settings.spacing), 1.0f, 50.0f);
   const float turn = std::clamp(float(settings.max_curviness), 1.0f, 90.0f) * kPi / 180;
@@ -375,10 +406,27 @@ cv::Mat pen_hairs(const cv::Mat& src, const efx::HairSettings& settings) {
   const cv::Mat tip = brush_tip(BrushKind::round);
   std::vector<Stroke> hairs;
   const cv::Vec3f pen(float(settings.pen.b), float(settings.pen.g), float(settings.pen.r));
-  for (float gy = 0; gy < float(src.rows); gy += spacing) {
-    for (float gx = 0; gx < float(src.cols); gx += spacing) {
+  // Seeds on the whole picture's grid, gx and gy in its pixels; a piece grows the hairs whose
+  // seeds lie on it.
+  const cv::Point2f origin(piece.place.origin);
+  const cv::Rect2f on_piece(0, 0, float(src.cols), float(src.rows));
+  const cv::Rect2f in_picture(-origin, cv::Size2f(piece.place.whole));
+  const float end_x = std::min(origin.x + float(src.cols), float(piece.place.whole.width));
+  const float end_y = std::min(origin.y + float(src.rows), float(piece.place.whole.height));
+  for (float gy = 0; gy < end_y; gy += spacing) {
+    if (gy + spacing < origin.y) {
+      continue;
+    }
+    for (float gx = 0; gx < end_x; gx += spacing) {
+      if (gx + spacing < origin.x) {
+        continue;
+      }
       const auto hx = std::uint32_t(gx * 8), hy = std::uint32_t(gy * 8);
-      const cv::Point2f seed(gx + hash01(hx, hy, 1) * spacing, gy + hash01(hx, hy, 2) * spacing);
+      const cv::Point2f seed(gx + hash01(hx, hy, 1) * spacing - origin.x,
+                             gy + hash01(hx, hy, 2) * spacing - origin.y);
+      if (!on_piece.contains(seed) && in_picture.contains(seed)) {
+        continue;
+      }
       const float strength = drive(seed);
       if (strength <= threshold) {
         continue;
