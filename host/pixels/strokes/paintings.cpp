@@ -441,11 +441,26 @@ cv::Mat pen_hairs(const cv::Mat& src, const efx::HairSettings& settings, const P
             seed + cv::Point2f((hash01(hx, hy, 3u + std::uint32_t(k)) - 0.5f) * spacing,
                                (hash01(hx, hy, 9u + std::uint32_t(k)) - 0.5f) * spacing);
         std::vector<cv::Point2f> line = streamline(flow, from, int(reach), 1, turn);
+        std::size_t seed_at =
+            std::size_t(std::find(line.begin(), line.end(), from) - line.begin());
+        // A piece's hair stops where the whole picture's does, at the picture's edge.
+        const auto past_edge = [&](const cv::Point2f& p) {
+          return p.x < in_picture.x || p.y < in_picture.y ||
+                 p.x > in_picture.x + in_picture.width - 1 ||
+                 p.y > in_picture.y + in_picture.height - 1;
+        };
+        const auto after = std::find_if(line.begin() + std::ptrdiff_t(seed_at) + 1, line.end(),
+                                        past_edge);
+        line.erase(after, line.end());
+        const auto before =
+            std::find_if(line.rbegin() + std::ptrdiff_t(line.size() - seed_at), line.rend(),
+                         past_edge);
+        const auto dropped = std::size_t(line.rend() - before);
+        line.erase(line.begin(), line.begin() + std::ptrdiff_t(dropped));
+        seed_at -= dropped;
         // From the seed outwards, a hair ends where nothing has driven it for longer than the
         // gap allows.
         const auto weak = [&](const cv::Point2f& p) { return drive(p) <= threshold; };
-        const std::size_t seed_at =
-            std::size_t(std::find(line.begin(), line.end(), from) - line.begin());
         std::size_t end = line.size();
         for (std::size_t i = seed_at + 1, run = 0; i < line.size(); ++i) {
           run = weak(line[i]) ? run + 1 : 0;
