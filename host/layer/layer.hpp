@@ -70,10 +70,12 @@ class Layer : public efx::ImageLayer,
   using LayerState::connect;
   using LayerState::held;
   using LayerState::owned_held;
+  using LayerState::place_of;
   using LayerState::read;
   using LayerState::release_all;
   using LayerState::release_loaded_before;
   using LayerState::set_frame;
+  using LayerState::through_whole;
 };
 
 }  // namespace host
