@@ -27,7 +27,9 @@ void CvCells::polygonal(Handle src, Handle dst, double edges, int enable_shading
 void CvCells::mosaic2(Handle src, Handle dst) {
   const cv::Mat& picture = read(src);
   const Place place = place_of(picture);
-  put(dst, pixels::tesserae(picture, {place.origin, place.picture}));
+  const cv::Mat* whole = whole_of(picture);
+  put(dst, pixels::tesserae(picture, {place.origin, place.picture},
+                            whole != nullptr ? *whole : cv::Mat()));
 }
 
 }  // namespace host

@@ -195,6 +195,11 @@ const cv::Mat& LayerState::whole_made_by(const std::string& chain) const {
   return chain.empty() ? read(tile_->picture) : wholes_.at(chain);
 }
 
+const cv::Mat* LayerState::whole_of(const cv::Mat& picture) const {
+  const std::optional<std::string> chain = cut_from_whole(picture);
+  return chain ? &whole_made_by(*chain) : nullptr;
+}
+
 cv::Mat LayerState::through_whole(const cv::Mat& picture, const std::string& key,
                                   const std::function<cv::Mat(const cv::Mat&)>& make) {
   const std::optional<std::string> chain = cut_from_whole(picture);

@@ -99,6 +99,9 @@ class LayerState {
   // size of what it is given.
   cv::Mat through_whole(const cv::Mat& picture, const std::string& key,
                         const std::function<cv::Mat(const cv::Mat&)>& make);
+  // The whole picture that `picture`, the open tile, was cut from: the tiled picture or a whole
+  // result of `through_whole`; nullptr where `picture` is no such cut.
+  const cv::Mat* whole_of(const cv::Mat& picture) const;
   // `measure(picture)`, a number such as a picture's peak or threshold, taken as `through_whole`
   // takes a picture: from the whole picture that the open tile was cut from, once under `key`.
   double measure_whole(const cv::Mat& picture, const std::string& key,

@@ -34,8 +34,12 @@ void CvStylize::mosaic3(Handle src, Handle dst, double tile_size, double fillv, 
   }
   const cv::Mat& picture = read(src);
   const Place place = place_of(picture);
+  // A tile's colour is the mean of the whole picture beneath it, also where it crosses the edge
+  // of a tile.
+  const cv::Mat* whole = whole_of(picture);
   put(dst, pixels::mosaic(picture, tile, finite(padtile, "a grout width"),
-                          finite(fillv, "a grout level"), {place.origin, place.picture}));
+                          finite(fillv, "a grout level"), {place.origin, place.picture},
+                          whole != nullptr ? *whole : cv::Mat()));
 }
 
 double CvStylize::inkrun(Handle image, Handle background, Handle untouched, Handle draft,

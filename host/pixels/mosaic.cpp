@@ -9,7 +9,7 @@
 namespace host::pixels {
 
 cv::Mat mosaic(const cv::Mat& src, double tile, double grout, double grout_level,
-               const Placement& place) {
+               const Placement& place, const cv::Mat& whole) {
   const cv::Mat colour = as_kind(src, 3, CV_8U);
   const double t = std::max(1.0, tile);
   // The grid's columns and rows that cross the piece, counted in the whole picture.
@@ -37,7 +37,9 @@ cv::Mat mosaic(const cv::Mat& src, double tile, double grout, double grout_level
         if (cell.empty() || seen.empty()) {
           continue;
         }
-        const cv::Scalar mean = cv::mean(colour(seen));
+        const cv::Scalar mean = whole.empty()
+                                    ? cv::mean(colour(seen))
+                                    : cv::mean(as_kind(whole(cell + place.origin), 3, CV_8U));
         const double jitter =
             0.94 + 0.12 * hashed(static_cast<std::uint64_t>(i), static_cast<std::uint64_t>(j), 3);
         // The glazed face: the cell less half the grout on every side.

@@ -1,5 +1,6 @@
 // Operations that lay grids, hash positions, light from a lamp or read a texture give a tile what
-// they give the whole picture there, away from the tile's edges by a cell or so.
+// they give the whole picture there: cells that cross a tile's edge take their colour from the
+// whole picture beneath them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,12 +24,11 @@ TEST(TilePlace, GridsHashesLampsAndTexturesLieWhereTheWholePictureHasThem) {
   const cv::Size size(192, 144);
   const efx::Size whole_size{192, 144};
   const std::vector<Placed> ops = {
-      {"square mosaic", 8, 0,
+      {"square mosaic", 0, 0,
        [](host::Layer& l, efx::Handle img, efx::Size, efx::Handle) {
          l.mosaic3(img, img, 7.3, 215, 2);
        }},
-      // Stones are the longer side / 48 = 4 pixels wide.
-      {"stone mosaic", 12, 0,
+      {"stone mosaic", 0, 0,
        [](host::Layer& l, efx::Handle img, efx::Size, efx::Handle) { l.mosaic2(img, img); }},
       {"leaded glass", 0, 0,
        [](host::Layer& l, efx::Handle img, efx::Size, efx::Handle) {

@@ -144,7 +144,9 @@ cv::Mat facets(const cv::Mat& picture, double cells_across, bool shaded) {
   return out;
 }
 
-cv::Mat tesserae(const cv::Mat& picture, const Placement& place) {
+namespace {
+
+cv::Mat stones(const cv::Mat& picture, const Placement& place) {
   const cv::Mat colour = as_kind(picture, 3, CV_8U);
   const double spacing = spacing_for(place.whole, 48);
   const Cells cells = voronoi_cells(place, colour.size(), spacing, 0.35);
@@ -159,6 +161,31 @@ cv::Mat tesserae(const cv::Mat& picture, const Placement& place) {
                             std::min(1.0, static_cast<double>(border - grout) / (spacing * 0.2));
                         return (0.9 + 0.16 * hashed(id, 9)) * (0.86 + 0.14 * std::max(0.0, edge));
                       });
+}
+
+}  // namespace
+
+cv::Mat tesserae(const cv::Mat& picture, const Placement& place, const cv::Mat& whole) {
+  if (whole.empty()) {
+    return stones(picture, place);
+  }
+  // The stones of the piece's part of the picture and a few stones around it, from the whole
+  // picture; past the picture's edge, their mirror image.
+  const int margin = cvCeil(3 * spacing_for(place.whole, 48));
+  const cv::Rect picture_area({0, 0}, place.whole);
+  const cv::Rect inside = cv::Rect(place.origin, picture.size()) & picture_area;
+  if (inside.empty()) {
+    return stones(picture, place);
+  }
+  const cv::Rect grown = cv::Rect(inside.x - margin, inside.y - margin, inside.width + 2 * margin,
+                                  inside.height + 2 * margin) &
+                         picture_area;
+  const cv::Mat laid = stones(whole(grown), {grown.tl(), place.whole});
+  cv::Mat out;
+  cv::copyMakeBorder(laid(cv::Rect(inside.tl() - grown.tl(), inside.size())), out, 0,
+                     picture.rows - inside.height, 0, picture.cols - inside.width,
+                     cv::BORDER_REFLECT);
+  return out;
 }
 
 }  // namespace host::pixels

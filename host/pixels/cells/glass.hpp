@@ -19,7 +19,8 @@ cv::Mat leaded_glass(const cv::Mat& picture, double cells_across, bool shaded,
 cv::Mat facets(const cv::Mat& picture, double cells_across, bool shaded);
 
 // Mosaic tiles: small, nearly square stones of the picture's colours set in dark grout, laid
-// over the whole picture of `place`.
-cv::Mat tesserae(const cv::Mat& picture, const Placement& place);
+// over the whole picture of `place`. Where that whole picture is given as `whole`, the stones
+// that cross the piece's edge take their colour from all of it beneath them.
+cv::Mat tesserae(const cv::Mat& picture, const Placement& place, const cv::Mat& whole);
 
 }  // namespace host::pixels
