@@ -89,6 +89,13 @@ void CvCore::resize(Handle src, Handle dst, efx::Size size) {
     put_enlarged(dst, source, wanted);
     return;
   }
+  // A loaded picture (a texture) stretched to the open tile's size is stretched over the whole
+  // picture, and the tile's part of it taken.
+  if (const Place place = place_of(wanted);
+      place.in_tile && is_loaded(src) && source.size() != wanted) {
+    put(dst, mirrored_cut(pixels::fitted(source, place.picture), {place.origin, wanted}));
+    return;
+  }
   // A picture of the same size shares its pixels until one side writes.
   put(dst, pixels::fitted(source, wanted));
 }

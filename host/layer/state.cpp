@@ -50,6 +50,10 @@ const LayerState::Enlargement* LayerState::enlargement(efx::Handle handle) const
   return held.pending.source.empty() ? nullptr : &held.pending;
 }
 
+bool LayerState::is_loaded(efx::Handle handle) const {
+  return entry_unmade(handle).loaded;
+}
+
 cv::Size LayerState::size_of(efx::Handle handle) const {
   const Entry& held = entry_unmade(handle);
   return held.pending.source.empty() ? held.picture.size() : held.pending.size;

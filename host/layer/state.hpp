@@ -61,6 +61,8 @@ class LayerState {
   };
   // The enlargement a handle's picture is still to be made from, or nullptr.
   const Enlargement* enlargement(efx::Handle handle) const;
+  // Whether a handle holds a picture loaded from a slot (a photo, a texture).
+  bool is_loaded(efx::Handle handle) const;
   // The size of a handle's picture, made or not.
   cv::Size size_of(efx::Handle handle) const;
   // Where rectangle `from` of `src` lands when its corner is put at `to` in `dst`, clipped to

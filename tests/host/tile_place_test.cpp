@@ -1,4 +1,4 @@
-// Operations that lay grids, hash positions, light from a lamp or read a texture give a tile what
+// Operations that lay grids, hash positions, light from a lamp or lay a texture give a tile what
 // they give the whole picture there: cells that cross a tile's edge take their colour from the
 // whole picture beneath them.
 #include <gtest/gtest.h>
@@ -42,6 +42,10 @@ TEST(TilePlace, GridsHashesLampsAndTexturesLieWhereTheWholePictureHasThem) {
        [](host::Layer& l, efx::Handle img, efx::Size s, efx::Handle texture) {
          l.tile(texture, img, s, 1, 0);
        }},
+      {"stretched texture", 0, 0,
+       [](host::Layer& l, efx::Handle img, efx::Size s, efx::Handle texture) {
+         l.resize(texture, img, s);
+       }},
       {"blend over a texture", 0, 0,
        [](host::Layer& l, efx::Handle img, efx::Size, efx::Handle texture) {
          l.blend(img, texture, img, efx::BlendMode::Multiply);
@@ -53,8 +57,10 @@ TEST(TilePlace, GridsHashesLampsAndTexturesLieWhereTheWholePictureHasThem) {
   const cv::Mat small_texture = efx_test::photo({13, 9});
   for (const Placed& placed : ops) {
     efx_test::OnHost host;
-    const efx::Handle texture =
-        host.put(placed.name == "blend over a texture" ? big_texture : small_texture);
+    // Textures come from slots, as an effect loads them.
+    host.runner.set_slot("texture",
+                         placed.name == "blend over a texture" ? big_texture : small_texture);
+    const efx::Handle texture = host.layer.load_image("texture");
     const efx::Handle whole = host.put(photo);
     placed.op(host.layer, whole, whole_size, texture);
     const cv::Mat expected = host.at(whole).clone();
