@@ -184,7 +184,15 @@ void CvStrokes::impressionist(Handle src, Handle dst, const efx::ImpressionistSe
   efx::ImpressionistSettings checked = settings;
   checked.size = finite(settings.size, "a stroke size");
   checked.density = finite(settings.density, "a stroke density");
-  put(dst, pixels::dabs(read(src), preset_tip(checked), checked));
+  const cv::Mat& picture = read(src);
+  pixels::PieceOf piece = piece_of(picture, false);
+  if (place_of(picture).in_tile) {
+    // In a tile: the detail that shortens dabs is weighed against the whole picture's.
+    piece.detail_peak = measure_whole(
+        picture, "dab detail " + std::to_string(checked.size),
+        [&](const cv::Mat& whole) { return pixels::dab_detail_peak(whole, checked.size); });
+  }
+  put(dst, pixels::dabs(picture, preset_tip(checked), checked, piece));
 }
 
 void CvStrokes::strokes(Handle src, Handle dst, const efx::HairSettings& settings) {

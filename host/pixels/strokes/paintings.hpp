@@ -11,11 +11,13 @@ namespace host::pixels {
 
 // Where a piece lies in the picture it was cut from, and the peaks of that picture that the
 // looks below scale by, so that the piece gives what the picture gives there: the flow's
-// (`flow_peak`) and the edge strength's (`edge_peak`); a peak of 0 is the piece's own.
+// (`flow_peak`), the edge strength's (`edge_peak`) and the detail that shortens dabs
+// (`detail_peak`); a peak of 0 is the piece's own.
 struct PieceOf {
   Placement place;
   double flow_peak = 0;
   double edge_peak = 0;
+  double detail_peak = 0;
 };
 
 // The largest edge strength of `src` that `pen_hairs` scales its edges by, found a band of rows
@@ -23,7 +25,10 @@ struct PieceOf {
 double edge_peak(const cv::Mat& src);
 
 // Straight dabs of `tip` over a softened copy of `src`; 8-bit colour.
-cv::Mat dabs(const cv::Mat& src, const cv::Mat& tip, const efx::ImpressionistSettings& settings);
+cv::Mat dabs(const cv::Mat& src, const cv::Mat& tip, const efx::ImpressionistSettings& settings,
+             const PieceOf& piece);
+// The largest detail of `src` that `dabs` of `length` pixels shorten by.
+double dab_detail_peak(const cv::Mat& src, double length);
 
 // Two layers of curved strokes with the sprites' alphas over `canvas` (8-bit colour, kept).
 void sprite_strokes(const cv::Mat& src, cv::Mat& canvas, const std::array<cv::Mat, 3>& sprites,
