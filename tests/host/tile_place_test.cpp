@@ -34,6 +34,10 @@ TEST(TilePlace, GridsHashesLampsAndTexturesLieWhereTheWholePictureHasThem) {
        [](host::Layer& l, efx::Handle img, efx::Size, efx::Handle) {
          l.stained_glass(img, img, 20, 1);
        }},
+      {"knitted stitches", 20, 1,
+       [](host::Layer& l, efx::Handle img, efx::Size, efx::Handle) {
+         l.txt_synth(img, img, 12, 10, 9, 16, -1, 0.5);
+       }},
       {"lit relief", 4, 1,
        [](host::Layer& l, efx::Handle img, efx::Size, efx::Handle) {
          l.light_relief(img, img, 1, 1, 1, 0.01, 1, 0.2, 0.7, 0.5);
