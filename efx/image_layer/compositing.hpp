@@ -25,6 +25,7 @@ class CompositingOps {
   virtual void alpha_blend(Handle top, Handle bottom, Handle dst) = 0;
   // Fills `dst` (made `size`) with repeats of `src` from the top-left corner; `mirror` 1 mirrors
   // every other repeat; `ring_only` 1 lays only the outer ring of cells over what `dst` holds.
+  // Made the open tile's size, `dst` holds the tile's part of the repeats laid over the picture.
   virtual void tile(Handle src, Handle dst, Size size, int mirror, int ring_only) = 0;
   // Every value of `img` times `factor`, into `dst`.
   virtual void multiply_f(Handle img, double factor, Handle dst) = 0;

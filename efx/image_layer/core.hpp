@@ -67,7 +67,8 @@ class CoreOps {
   virtual double get_w(Handle img) = 0;
   virtual double get_h(Handle img) = 0;
 
-  // `src` scaled to `size`; shrinking averages.
+  // `src` scaled to `size`; shrinking averages. A loaded picture (a texture) scaled to the open
+  // tile's size is scaled to the whole picture's, and the tile's part of it taken.
   virtual void resize(Handle src, Handle dst, Size size) = 0;
   // The rectangle `area` of `src`, always of the size asked for: black beyond the source.
   virtual void trim(Handle src, Handle dst, Rect area) = 0;
@@ -76,7 +77,8 @@ class CoreOps {
 
   // `top` over `base` in `mode`, into `dst`. The output has the size of the operand that is also
   // the destination, else the base's; a larger operand is read from its top-left corner, a
-  // smaller one repeats.
+  // smaller one repeats. Under a tile, both are read where the tile lies in the picture: a
+  // texture of the picture's size is cut there, a smaller one repeats from the picture's corner.
   virtual void blend(Handle top, Handle base, Handle dst, BlendMode mode) = 0;
   // `b` where `m` is white, `a` where it is black, mixed in between. The other operands are
   // scaled to the output's size; a colour mask weighs channel by channel.

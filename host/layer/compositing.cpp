@@ -54,6 +54,17 @@ void CvCompositing::tile(Handle src, Handle dst, efx::Size size, int mirror, int
   // Held here, the source keeps its pixels when writing unshares `dst`.
   const cv::Mat source = read(src);
   const cv::Size wanted = pixel_size(size);
+  if (const Place place = place_of(wanted); place.in_tile && ring_only != 1) {
+    // A tile's part of the repeats laid from the picture's corner: they start a period (two
+    // repeats when mirrored) before the tile's origin.
+    const int period = mirror == 1 ? 2 : 1;
+    const cv::Point phase(place.origin.x % (period * source.cols),
+                          place.origin.y % (period * source.rows));
+    put(dst, pixels::repeat_tiles(source, wanted + cv::Size(phase), mirror == 1, false,
+                                  cv::Mat())(cv::Rect(phase, wanted))
+                 .clone());
+    return;
+  }
   if (ring_only == 1) {
     put(dst,
         pixels::repeat_tiles(source, wanted, mirror == 1, true, pixels::like(read(dst), source)));

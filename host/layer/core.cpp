@@ -89,6 +89,13 @@ void CvCore::resize(Handle src, Handle dst, efx::Size size) {
     put_enlarged(dst, source, wanted);
     return;
   }
+  // A loaded picture (a texture) stretched to the open tile's size is stretched over the whole
+  // picture, and the tile's part of it taken.
+  if (const Place place = place_of(wanted);
+      place.in_tile && is_loaded(src) && source.size() != wanted) {
+    put(dst, mirrored_cut(pixels::fitted(source, place.picture), {place.origin, wanted}));
+    return;
+  }
   // A picture of the same size shares its pixels until one side writes.
   put(dst, pixels::fitted(source, wanted));
 }
@@ -113,20 +120,34 @@ void CvCore::copyTo(Handle src, Handle dst, efx::Rect from, efx::Point to) {
   }
 }
 
+namespace {
+
+// `m` cut from its top-left corner, or repeated, to the size of the picture that `place` lies in,
+// and then the part of it at `place`, `size` pixels large.
+cv::Mat cropped_or_repeated_at(const cv::Mat& m, const LayerState::Place& place, cv::Size size) {
+  if (!place.in_tile || m.size() == size) {
+    return pixels::cropped_or_repeated(m, size);
+  }
+  const cv::Rect area(place.origin, size);
+  if (m.cols >= place.picture.width && m.rows >= place.picture.height) {
+    return mirrored_cut(m(cv::Rect({0, 0}, place.picture)), area);
+  }
+  // Repeated from the picture's corner: the repeat that starts before the tile's origin.
+  const cv::Point phase(place.origin.x % m.cols, place.origin.y % m.rows);
+  return pixels::cropped_or_repeated(m, size + cv::Size(phase))(cv::Rect(phase, size)).clone();
+}
+
+}  // namespace
+
 void CvCore::blend(Handle top, Handle base, Handle dst, efx::BlendMode mode) {
   const cv::Mat& b = read(base);
   const cv::Mat& t = read(top);
-  // The output takes the size of the operand that is also the destination, else the base's.
+  // The output takes the size of the operand that is also the destination, else the base's. An
+  // operand of another size under a tile is read where the tile lies.
   const cv::Mat& sized = dst == top ? t : b;
-  // A tile blended with a picture of the whole's size takes the piece of it under the tile.
   const Place place = place_of(sized);
-  auto fit = [&](const cv::Mat& m) {
-    return place.in_tile && m.size() == place.picture && m.size() != sized.size()
-               ? mirrored_cut(m, {place.origin, sized.size()})
-               : pixels::cropped_or_repeated(m, sized.size());
-  };
-  const cv::Mat base_fit = fit(b);
-  const cv::Mat top_fit = fit(pixels::like(t, base_fit));
+  const cv::Mat base_fit = cropped_or_repeated_at(b, place, sized.size());
+  const cv::Mat top_fit = cropped_or_repeated_at(pixels::like(t, base_fit), place, sized.size());
   put(dst, pixels::blend(top_fit, base_fit, mode));
 }
 

@@ -162,9 +162,11 @@ void CvPatterns::txt_synth(Handle src, Handle dst, double w, double h, double pw
                            double fill, double d) {
   const cv::Mat& target = read(dst);
   cv::Mat canvas = pixels::as_kind(target, 3, CV_8U).clone();
+  const Place place = place_of(canvas);
   pixels::stitched(pixels::fitted(read(src), canvas.size()), canvas,
                    {finite(w, "w"), finite(h, "h"), finite(pw, "pw"), finite(ph, "ph"),
-                    finite(fill, "a fill"), finite(d, "d")});
+                    finite(fill, "a fill"), finite(d, "d")},
+                   {place.origin, place.picture});
   put(dst, pixels::as_kind(canvas, target.channels(), target.depth()));
 }
 

@@ -52,6 +52,10 @@ const LayerState::Enlargement* LayerState::enlargement(efx::Handle handle) const
   return held.pending.source.empty() ? nullptr : &held.pending;
 }
 
+bool LayerState::is_loaded(efx::Handle handle) const {
+  return entry_unmade(handle).loaded;
+}
+
 cv::Size LayerState::size_of(efx::Handle handle) const {
   const Entry& held = entry_unmade(handle);
   return held.pending.source.empty() ? held.picture.size() : held.pending.size;
@@ -147,12 +151,14 @@ void LayerState::release_all() {
   wholes_.clear();
   steps_.clear();
   made_in_tile_.clear();
+  measures_.clear();
 }
 
 void LayerState::open_tile(const TileView& view) {
   if (view.picture != wholes_of_) {
     wholes_.clear();
     steps_.clear();
+    measures_.clear();
     wholes_of_ = view.picture;
   }
   made_in_tile_.clear();
@@ -164,11 +170,11 @@ void LayerState::close_tile() {
   made_in_tile_.clear();
 }
 
-LayerState::Place LayerState::place_of(const cv::Mat& picture) const {
-  if (tile_ && picture.size() == tile_->tile) {
+LayerState::Place LayerState::place_of(cv::Size size) const {
+  if (tile_ && size == tile_->tile) {
     return {tile_->origin, size_of(tile_->picture), true};
   }
-  return {{0, 0}, picture.size(), false};
+  return {{0, 0}, size, false};
 }
 
 cv::Mat mirrored_cut(const cv::Mat& whole, cv::Rect area) {
@@ -243,12 +249,18 @@ const cv::Mat& LayerState::whole_by(const std::string& chain) {
   return wholes_.emplace(chain, std::move(whole)).first->second;
 }
 
+const cv::Mat* LayerState::whole_of(const cv::Mat& picture) {
+  const std::optional<std::string> chain = chain_of(picture);
+  return chain ? &whole_by(*chain) : nullptr;
+}
+
 cv::Mat LayerState::through_whole(const cv::Mat& picture, const std::string& key,
                                   const std::function<cv::Mat(const cv::Mat&)>& make) {
   const std::optional<std::string> chain = chain_of(picture);
   if (!chain) {
     return make(picture);
   }
+  const cv::Rect area(tile_->origin, tile_->tile);
   const std::string made_by = *chain + "\n" + key;
   auto it = wholes_.find(made_by);
   if (it == wholes_.end()) {
@@ -330,6 +342,20 @@ std::string LayerState::whole_key(std::string_view operation, std::initializer_l
            std::to_string(picture.rows) + ":" + std::to_string(sum[0] + 3 * sum[1] + 7 * sum[2]);
   }
   return key;
+}
+
+double LayerState::measure_whole(const cv::Mat& picture, const std::string& key,
+                                 const std::function<double(const cv::Mat&)>& measure) {
+  const std::optional<std::string> chain = chain_of(picture);
+  if (!chain) {
+    return measure(picture);
+  }
+  const std::string made_by = *chain + "\n" + key;
+  auto it = measures_.find(made_by);
+  if (it == measures_.end()) {
+    it = measures_.emplace(made_by, measure(whole_by(*chain))).first;
+  }
+  return it->second;
 }
 
 std::size_t LayerState::owned_held() const {

@@ -76,6 +76,8 @@ class LayerState {
   };
   // The enlargement a handle's picture is still to be made from, or nullptr.
   const Enlargement* enlargement(efx::Handle handle) const;
+  // Whether a handle holds a picture loaded from a slot (a photo, a texture).
+  bool is_loaded(efx::Handle handle) const;
   // The size of a handle's picture, made or not.
   cv::Size size_of(efx::Handle handle) const;
   // Where rectangle `from` of `src` lands when its corner is put at `to` in `dst`, clipped to
@@ -105,7 +107,8 @@ class LayerState {
     cv::Size picture;
     bool in_tile = false;
   };
-  Place place_of(const cv::Mat& picture) const;
+  Place place_of(const cv::Mat& picture) const { return place_of(picture.size()); }
+  Place place_of(cv::Size size) const;
   // `make(picture)`, for an operation whose result depends on the whole picture: where `picture`
   // is the open tile as it was cut from the tiled picture, or from the whole result of an
   // earlier such step of the run, `make` runs once on that whole picture under `key` (which
@@ -130,6 +133,13 @@ class LayerState {
   // besides its picture (by handle and content).
   std::string whole_key(std::string_view operation, std::initializer_list<double> numbers,
                         std::initializer_list<efx::Handle> images = {}) const;
+  // The whole picture that `picture`, the open tile, was cut from: the tiled picture or a whole
+  // result of `through_whole`; nullptr where `picture` is no such cut.
+  const cv::Mat* whole_of(const cv::Mat& picture);
+  // `measure(picture)`, a number such as a picture's peak or threshold, taken as `through_whole`
+  // takes a picture: from the whole picture that the open tile was cut from, once under `key`.
+  double measure_whole(const cv::Mat& picture, const std::string& key,
+                       const std::function<double(const cv::Mat&)>& measure);
 
   efx::Handle add(cv::Mat picture, bool loaded = false);
   void release(efx::Handle handle);
@@ -173,6 +183,7 @@ class LayerState {
   // Whole pictures made by `through_whole` for the tiled picture `wholes_of_`, by the chain of
   // keys that made them.
   std::map<std::string, cv::Mat> wholes_;
+  std::map<std::string, double> measures_;
   efx::Handle wholes_of_;
   // The steps of `near_step` by the chain of keys that ends with them, to make their whole
   // pictures when one is needed; and what they made in the open tile, by the same chains.

@@ -11,6 +11,7 @@
 #include "host/pixels/levels.hpp"
 #include "host/pixels/morphology.hpp"
 #include "host/pixels/strokes/brush.hpp"
+#include "host/pixels/strokes/flow.hpp"
 #include "host/pixels/strokes/paintings.hpp"
 #include "host/pixels/values.hpp"
 
@@ -159,11 +160,34 @@ cv::Mat preset_tip(const efx::ImpressionistSettings& settings) {
 
 }  // namespace
 
+pixels::PieceOf CvStrokes::piece_of(const cv::Mat& picture, bool edges) {
+  const Place place = place_of(picture);
+  pixels::PieceOf piece{{place.origin, place.picture}};
+  if (place.in_tile) {
+    // The peaks that scale the flow and the edges are the whole picture's.
+    piece.flow_peak = measure_whole(picture, "flow peak",
+                                    [](const cv::Mat& whole) { return pixels::flow_peak(whole); });
+    if (edges) {
+      piece.edge_peak = measure_whole(
+          picture, "edge peak", [](const cv::Mat& whole) { return pixels::edge_peak(whole); });
+    }
+  }
+  return piece;
+}
+
 void CvStrokes::impressionist(Handle src, Handle dst, const efx::ImpressionistSettings& settings) {
   efx::ImpressionistSettings checked = settings;
   checked.size = finite(settings.size, "a stroke size");
   checked.density = finite(settings.density, "a stroke density");
-  put(dst, pixels::dabs(read(src), preset_tip(checked), checked));
+  const cv::Mat& picture = read(src);
+  pixels::PieceOf piece = piece_of(picture, false);
+  if (place_of(picture).in_tile) {
+    // In a tile: the detail that shortens dabs is weighed against the whole picture's.
+    piece.detail_peak = measure_whole(
+        picture, "dab detail " + std::to_string(checked.size),
+        [&](const cv::Mat& whole) { return pixels::dab_detail_peak(whole, checked.size); });
+  }
+  put(dst, pixels::dabs(picture, preset_tip(checked), checked, piece));
 }
 
 void CvStrokes::strokes(Handle src, Handle dst, const efx::HairSettings& settings) {
@@ -171,7 +195,8 @@ void CvStrokes::strokes(Handle src, Handle dst, const efx::HairSettings& setting
                          settings.max_fill, settings.max_end, settings.max_gap}) {
     finite(v, "a stroke setting");
   }
-  put(dst, pixels::pen_hairs(read(src), settings));
+  const cv::Mat& picture = read(src);
+  put(dst, pixels::pen_hairs(picture, settings, piece_of(picture, true)));
 }
 
 void CvStrokes::sbr(Handle src, Handle canvas, const std::array<Handle, 3>& sprites,
@@ -198,14 +223,16 @@ void CvStrokes::bwsbr(Handle src, Handle dst, Handle sprite, double threshold, d
 }
 
 void CvStrokes::flow(Handle src, Handle dst) {
-  put(dst, pixels::flowing_paint(read(src)));
+  const cv::Mat& picture = read(src);
+  put(dst, pixels::flowing_paint(picture, piece_of(picture, false)));
 }
 
 void CvStrokes::morph(Handle src, Handle dst, Handle texture) {
   const cv::Mat& target = read(dst);
   cv::Mat canvas = pixels::as_kind(target, 3, CV_8U).clone();
-  pixels::texture_strokes(pixels::fitted(read(src), canvas.size()), canvas,
-                          pixels::brush_from_picture(read(texture)));
+  const cv::Mat picture = pixels::fitted(read(src), canvas.size());
+  pixels::texture_strokes(picture, canvas, pixels::brush_from_picture(read(texture)),
+                          piece_of(picture, false));
   put(dst, pixels::as_kind(canvas, target.channels(), target.depth()));
 }
 

@@ -6,6 +6,7 @@
 #include "efx/image_layer/strokes.hpp"
 #include "efx/image_layer/values.hpp"
 #include "host/layer/state.hpp"
+#include "host/pixels/strokes/paintings.hpp"
 
 namespace host {
 
@@ -53,6 +54,11 @@ class CvStrokes : public virtual efx::StrokeOps, protected virtual LayerState {
              double density) override;
   void flow(efx::Handle src, efx::Handle dst) override;
   void morph(efx::Handle src, efx::Handle dst, efx::Handle texture) override;
+
+ private:
+  // Where `picture` lies in the picture being tiled, with that picture's flow peak and, with
+  // `edges`, its edge peak.
+  pixels::PieceOf piece_of(const cv::Mat& picture, bool edges);
 };
 
 }  // namespace host

@@ -32,8 +32,14 @@ void CvStylize::mosaic3(Handle src, Handle dst, double tile_size, double fillv, 
     throw efx::Error("a mosaic tile of " + std::to_string(tile) +
                      " pixels: tiles are 1 pixel or more");
   }
-  put(dst, pixels::mosaic(read(src), tile, finite(padtile, "a grout width"),
-                          finite(fillv, "a grout level")));
+  const cv::Mat& picture = read(src);
+  const Place place = place_of(picture);
+  // A tile's colour is the mean of the whole picture beneath it, also where it crosses the edge
+  // of a tile.
+  const cv::Mat* whole = whole_of(picture);
+  put(dst, pixels::mosaic(picture, tile, finite(padtile, "a grout width"),
+                          finite(fillv, "a grout level"), {place.origin, place.picture},
+                          whole != nullptr ? *whole : cv::Mat()));
 }
 
 double CvStylize::inkrun(Handle image, Handle background, Handle untouched, Handle draft,

@@ -62,7 +62,9 @@ void CvRelief::light_relief(Handle src, Handle dst, double ambient, double specu
   light.darkness = finite(darkness, "a darkness");
   light.at = {finite(xl, "a light position"), finite(yl, "a light position"),
               finite(zl, "a light position")};
-  put(dst, pixels::lit_relief(read(src), light));
+  const cv::Mat& picture = read(src);
+  const Place place = place_of(picture);
+  put(dst, pixels::lit_relief(picture, light, {place.origin, place.picture}));
 }
 
 void CvRelief::topographic(Handle src, Handle dst, double edges) {

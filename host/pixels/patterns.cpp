@@ -142,7 +142,7 @@ void packed_shapes(const cv::Mat& src, cv::Mat& canvas, efx::PackedShape shape, 
   }
 }
 
-void stitched(const cv::Mat& src, cv::Mat& canvas, const Stitches& s) {
+void stitched(const cv::Mat& src, cv::Mat& canvas, const Stitches& s, const Placement& place) {
   const double w = std::clamp(s.w, 2.0, 200.0), h = std::clamp(s.h, 2.0, 200.0);
   const double pw = std::clamp(s.pw, 1.0, 400.0), ph = std::clamp(s.ph, 1.0, 400.0);
   const double depth = std::clamp(s.depth, 0.0, 1.0);
@@ -151,9 +151,17 @@ void stitched(const cv::Mat& src, cv::Mat& canvas, const Stitches& s) {
   const cv::Mat soft = gaussian(as_kind(src, 3, CV_8U), std::min(w, h) / 3);
   // Each stitch is two ovals leaning towards each other, a V as in knitting; the upper half of
   // each is lit and the lower shaded, so that the rows look raised.
-  for (double y = 0; y - ph < canvas.rows; y += h) {
-    for (double x = 0; x - pw < canvas.cols; x += w) {
-      const cv::Point2d centre(x + w / 2, y + h / 2);
+  // The rows and columns in the whole picture's pixels, from the first that reaches the canvas.
+  const cv::Point2d origin(place.origin);
+  for (double y = 0; y - ph < origin.y + canvas.rows; y += h) {
+    if (y + h + ph < origin.y) {
+      continue;
+    }
+    for (double x = 0; x - pw < origin.x + canvas.cols; x += w) {
+      if (x + w + pw < origin.x) {
+        continue;
+      }
+      const cv::Point2d centre = cv::Point2d(x + w / 2, y + h / 2) - origin;
       const int px = std::clamp(int(centre.x), 0, soft.cols - 1);
       const int py = std::clamp(int(centre.y), 0, soft.rows - 1);
       const cv::Vec3b c = soft.at<cv::Vec3b>(py, px);

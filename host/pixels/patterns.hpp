@@ -4,6 +4,7 @@
 #include <opencv2/core.hpp>
 
 #include "efx/image_layer/patterns.hpp"
+#include "host/pixels/placement.hpp"
 
 namespace host::pixels {
 
@@ -17,7 +18,9 @@ struct Stitches {
   double fill = -1;        // -1 filled, else the outline width
   double depth = 0.5;      // 0..1 shading
 };
-// Knitted stitches of the picture's colours over `canvas` (8-bit colour, drawn in place).
-void stitched(const cv::Mat& src, cv::Mat& canvas, const Stitches& stitches);
+// Knitted stitches of the picture's colours over `canvas` (8-bit colour, drawn in place), in rows
+// laid from the corner of the whole picture of `place`, `canvas` the piece at its origin.
+void stitched(const cv::Mat& src, cv::Mat& canvas, const Stitches& stitches,
+              const Placement& place);
 
 }  // namespace host::pixels

@@ -128,7 +128,7 @@ cv::Mat pencil(const cv::Mat& src, double size, double amplitude) {
   return as_kind(out, 3, CV_8U);
 }
 
-cv::Mat lit_relief(const cv::Mat& src, const Light& light) {
+cv::Mat lit_relief(const cv::Mat& src, const Light& light, const Placement& place) {
   // The share of the way to white that the strongest highlight takes a colour: lighter than
   // this, a level patch under a broad highlight would lose its colour.
   constexpr double kSheen = 0.5;
@@ -137,15 +137,15 @@ cv::Mat lit_relief(const cv::Mat& src, const Light& light) {
   // Heights and their smoothing follow the picture's size, so that the same scene gives the
   // same relief at any resolution: the numbers are those of a picture 512 pixels on its longer
   // side, where the full tone range rises 32 pixels.
-  const float side = static_cast<float>(std::max(src.cols, src.rows));
+  const float side = static_cast<float>(std::max(place.whole.width, place.whole.height));
   const float per_reference = side / 512.0f;
   height = gaussian(height, std::max(0.0, light.smoothness * 2 * per_reference));
   cv::Mat gx, gy;
   cv::Sobel(height, gx, CV_32F, 1, 0, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
   cv::Sobel(height, gy, CV_32F, 0, 1, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
   const float relief = 32.0f * per_reference;
-  const cv::Point3f lamp(static_cast<float>(light.at.x * src.cols),
-                         static_cast<float>(light.at.y * src.rows),
+  const cv::Point3f lamp(static_cast<float>(light.at.x * place.whole.width - place.origin.x),
+                         static_cast<float>(light.at.y * place.whole.height - place.origin.y),
                          static_cast<float>(light.at.z) * side);
   // The highlight narrows from a broad sheen at size 1 to a glint at size 0.
   const float shininess =

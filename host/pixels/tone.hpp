@@ -3,6 +3,8 @@
 
 #include <opencv2/core.hpp>
 
+#include "host/pixels/placement.hpp"
+
 namespace host::pixels {
 
 // One channel: type 0 white above `level`, 1 the inverse, 2 truncated, 3 to-zero, 4 to-zero
@@ -23,7 +25,8 @@ struct Light {
   double smoothness = 1, darkness = 0.5;
   cv::Point3d at{0.5, 0.5, 3};  // fractions of the picture; z in picture widths
 };
-// The luminance as a lit height field, the picture's colours lit by it.
-cv::Mat lit_relief(const cv::Mat& src, const Light& light);
+// The luminance as a lit height field, the picture's colours lit by it. The lamp and the scale
+// are those of the whole picture of `place`, `src` the piece at its origin.
+cv::Mat lit_relief(const cv::Mat& src, const Light& light, const Placement& place);
 
 }  // namespace host::pixels

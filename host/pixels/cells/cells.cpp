@@ -56,8 +56,36 @@ std::vector<cv::Point2f> grid_seeds(cv::Size size, double spacing, double jitter
   return seeds;
 }
 
-Cells watershed_cells(const cv::Mat& picture, const std::vector<cv::Point2f>& seeds,
-                      double spacing) {
+Seeds grid_seeds_near(const Placement& place, cv::Size size, double spacing, double jitter,
+                      double reach) {
+  spacing = std::max(1.0, spacing);
+  const int nx = std::max(1, cvCeil(place.whole.width / spacing));
+  const int ny = std::max(1, cvCeil(place.whole.height / spacing));
+  // The grid rows and columns whose seeds can reach the piece: a seed strays by at most half a
+  // spacing from its cell's middle.
+  const auto first = [&](int from) { return std::max(0, cvFloor((from - reach) / spacing) - 1); };
+  const auto last = [&](int to, int n) { return std::min(n - 1, cvCeil((to + reach) / spacing)); };
+  const cv::Point2f origin(place.origin);
+  const cv::Point2f end(static_cast<float>(size.width - 1), static_cast<float>(size.height - 1));
+  const auto r = static_cast<float>(reach);
+  Seeds seeds;
+  seeds.count = nx * ny;
+  for (int gy = first(place.origin.y); gy <= last(place.origin.y + size.height, ny); ++gy) {
+    for (int gx = first(place.origin.x); gx <= last(place.origin.x + size.width, nx); ++gx) {
+      cv::Point2f p = seed_at(gx, gy, spacing, jitter);
+      p.x = std::clamp(p.x, 0.0F, static_cast<float>(place.whole.width - 1)) - origin.x;
+      p.y = std::clamp(p.y, 0.0F, static_cast<float>(place.whole.height - 1)) - origin.y;
+      if (p.x < -r || p.y < -r || p.x > end.x + r || p.y > end.y + r) {
+        continue;
+      }
+      seeds.at.emplace_back(std::clamp(p.x, 0.0F, end.x), std::clamp(p.y, 0.0F, end.y));
+      seeds.index.push_back(gy * nx + gx);
+    }
+  }
+  return seeds;
+}
+
+Cells watershed_cells(const cv::Mat& picture, const Seeds& seeds, double spacing) {
   // A compact watershed (Neubert and Protzel): cells flood from their seeds in the order of the
   // picture's gradient plus the distance from the seed, so that they stay whole and round where
   // the picture is calm and their borders settle on its edges.
@@ -93,7 +121,9 @@ Cells watershed_cells(const cv::Mat& picture, const std::vector<cv::Point2f>& se
     }
   }
   std::vector<cv::Point2f> placed;
-  for (cv::Point2f s : seeds) {
+  std::vector<int> placed_index;
+  for (std::size_t k = 0; k < seeds.at.size(); ++k) {
+    const cv::Point2f s = seeds.at[k];
     const int x = std::clamp(cvRound(s.x), 0, w - 1), y = std::clamp(cvRound(s.y), 0, h - 1);
     const int index = y * w + x;
     Site& site = sites[static_cast<std::size_t>(index)];
@@ -102,6 +132,7 @@ Cells watershed_cells(const cv::Mat& picture, const std::vector<cv::Point2f>& se
       site.queued = 0;
       buckets[0].emplace_back(index, static_cast<int>(placed.size()));
       placed.emplace_back(static_cast<float>(x), static_cast<float>(y));
+      placed_index.push_back(seeds.index[k]);
     }
   }
   // A bucket lists the pixels it visits ahead of time, and the visits are scattered over the whole
@@ -156,35 +187,40 @@ Cells watershed_cells(const cv::Mat& picture, const std::vector<cv::Point2f>& se
     buckets[static_cast<std::size_t>(level)].shrink_to_fit();
   }
   cv::Mat labels(grey.size(), CV_32S);
+  const int fallback = placed_index.empty() ? 0 : placed_index.front();
   for (int y = 0; y < h; ++y) {
     int* row = labels.ptr<int>(y);
     const Site* site = sites.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
     for (int x = 0; x < w; ++x) {
-      row[x] = std::max(0, site[x].label);
+      const int label = site[x].label;
+      row[x] = label >= 0 ? placed_index[static_cast<std::size_t>(label)] : fallback;
     }
   }
   Cells cells;
-  cells.count = std::max(1, static_cast<int>(placed.size()));
+  cells.count = std::max(1, seeds.count);
   cells.labels = labels;
   cells.border = border_distance(cells.labels);
   return cells;
 }
 
-Cells voronoi_cells(cv::Size size, double spacing, double jitter) {
+Cells voronoi_cells(const Placement& place, cv::Size size, double spacing, double jitter) {
   spacing = std::max(1.0, spacing);
-  const int nx = std::max(1, cvCeil(size.width / spacing));
+  const int nx = std::max(1, cvCeil(place.whole.width / spacing));
   Cells cells;
   cells.labels.create(size, CV_32S);
   cells.border.create(size, CV_32F);
-  cells.count = nx * std::max(1, cvCeil(size.height / spacing));
+  cells.count = nx * std::max(1, cvCeil(place.whole.height / spacing));
   cv::parallel_for_(cv::Range(0, size.height), [&](const cv::Range& rows) {
     for (int y = rows.start; y < rows.end; ++y) {
       int* label = cells.labels.ptr<int>(y);
       float* border = cells.border.ptr<float>(y);
-      const int gy = static_cast<int>(y / spacing);
+      // Seeds and distances in the whole picture's pixels.
+      const int wy = y + place.origin.y;
+      const int gy = static_cast<int>(std::floor(wy / spacing));
       for (int x = 0; x < size.width; ++x) {
-        const int gx = static_cast<int>(x / spacing);
-        const cv::Point2f p(static_cast<float>(x), static_cast<float>(y));
+        const int wx = x + place.origin.x;
+        const int gx = static_cast<int>(std::floor(wx / spacing));
+        const cv::Point2f p(static_cast<float>(wx), static_cast<float>(wy));
         // The two nearest seeds among the neighbouring grid cells.
         float d1 = 1e30F;
         cv::Point2f s1;
@@ -226,13 +262,16 @@ Cells voronoi_cells(cv::Size size, double spacing, double jitter) {
   return cells;
 }
 
-std::vector<cv::Vec3f> cell_means(const cv::Mat& picture, const Cells& cells) {
+std::vector<cv::Vec3f> cell_means(const cv::Mat& picture, const Cells& cells,
+                                  const Placement& place) {
   const cv::Mat colour = as_kind(picture, 3, CV_8U);
   std::vector<cv::Vec4d> sums(static_cast<std::size_t>(cells.count), cv::Vec4d::all(0));
-  for (int y = 0; y < colour.rows; ++y) {
+  const int rows = std::min(colour.rows, place.whole.height - place.origin.y);
+  const int columns = std::min(colour.cols, place.whole.width - place.origin.x);
+  for (int y = 0; y < rows; ++y) {
     const int* label = cells.labels.ptr<int>(y);
     const cv::Vec3b* px = colour.ptr<cv::Vec3b>(y);
-    for (int x = 0; x < colour.cols; ++x) {
+    for (int x = 0; x < columns; ++x) {
       cv::Vec4d& s = sums[static_cast<std::size_t>(label[x])];
       s[0] += px[x][0];
       s[1] += px[x][1];

@@ -29,10 +29,11 @@ double spacing_for(cv::Size size, double cells_across) {
 
 // Each cell filled with its mean colour, made `richer` by `factor` and lit by `light(x, y, id,
 // border)`, and the joints between cells, `joint` pixels wide from the border, laid over in
-// `joint_colour` with a soft edge a pixel wide.
+// `joint_colour` with a soft edge a pixel wide; x and y are the whole picture's, the picture
+// lying at `origin` in it.
 template <class Light>
 cv::Mat joined_cells(const Cells& cells, const std::vector<cv::Vec3f>& means, double factor,
-                     float joint, cv::Vec3f joint_colour, const Light& light) {
+                     float joint, cv::Vec3f joint_colour, cv::Point origin, const Light& light) {
   cv::Mat out(cells.labels.size(), CV_8UC3);
   cv::parallel_for_(cv::Range(0, out.rows), [&](const cv::Range& rows) {
     for (int y = rows.start; y < rows.end; ++y) {
@@ -41,7 +42,8 @@ cv::Mat joined_cells(const Cells& cells, const std::vector<cv::Vec3f>& means, do
       cv::Vec3b* px = out.ptr<cv::Vec3b>(y);
       for (int x = 0; x < out.cols; ++x) {
         const auto id = static_cast<std::uint64_t>(label[x]);
-        const cv::Vec3f cell = richer(means[id], factor, light(x, y, id, border[x]));
+        const cv::Vec3f cell =
+            richer(means[id], factor, light(x + origin.x, y + origin.y, id, border[x]));
         const float cover = std::clamp(joint + 0.5F - border[x], 0.0F, 1.0F);
         const cv::Vec3f mixed = cell * (1 - cover) + joint_colour * cover;
         px[x] = cv::Vec3b(cv::saturate_cast<uchar>(mixed[0]), cv::saturate_cast<uchar>(mixed[1]),
@@ -54,16 +56,20 @@ cv::Mat joined_cells(const Cells& cells, const std::vector<cv::Vec3f>& means, do
 
 }  // namespace
 
-cv::Mat leaded_glass(const cv::Mat& picture, double cells_across, bool shaded) {
+cv::Mat leaded_glass(const cv::Mat& picture, double cells_across, bool shaded,
+                     const Placement& place) {
   const cv::Mat colour = as_kind(picture, 3, CV_8U);
-  const double spacing = spacing_for(colour.size(), cells_across);
-  const Cells cells = watershed_cells(colour, grid_seeds(colour.size(), spacing, 0.8), spacing);
-  const std::vector<cv::Vec3f> means = cell_means(colour, cells);
+  const double spacing = spacing_for(place.whole, cells_across);
+  // Seeds of panes that reach into a piece from beyond its edge start on the edge.
+  const Cells cells = watershed_cells(
+      colour, grid_seeds_near(place, colour.size(), spacing, 0.8, spacing * 0.5), spacing);
+  const std::vector<cv::Vec3f> means = cell_means(colour, cells, place);
   const float lead = static_cast<float>(std::max(1.0, spacing * 0.07));
   const float bevel = static_cast<float>(spacing * 0.35);
   const cv::Vec3f lead_colour(38, 40, 44);
   return joined_cells(
-      cells, means, 1.35, lead, lead_colour, [&](int x, int y, std::uint64_t id, float border) {
+      cells, means, 1.35, lead, lead_colour, place.origin,
+      [&](int x, int y, std::uint64_t id, float border) {
         if (!shaded) {
           return 1.05;
         }
@@ -137,20 +143,48 @@ cv::Mat facets(const cv::Mat& picture, double cells_across, bool shaded) {
   return out;
 }
 
-cv::Mat tesserae(const cv::Mat& picture) {
+namespace {
+
+cv::Mat stones(const cv::Mat& picture, const Placement& place) {
   const cv::Mat colour = as_kind(picture, 3, CV_8U);
-  const double spacing = spacing_for(colour.size(), 48);
-  const Cells cells = voronoi_cells(colour.size(), spacing, 0.35);
-  const std::vector<cv::Vec3f> means = cell_means(colour, cells);
+  const double spacing = spacing_for(place.whole, 48);
+  const Cells cells = voronoi_cells(place, colour.size(), spacing, 0.35);
+  const std::vector<cv::Vec3f> means = cell_means(colour, cells, place);
   const float grout = static_cast<float>(std::max(0.8, spacing * 0.09));
   const cv::Vec3f grout_colour(62, 66, 70);
-  return joined_cells(
-      cells, means, 1.2, grout, grout_colour, [&](int, int, std::uint64_t id, float border) {
-        // Each stone a little lighter or darker than the next, its edges rounded
-        // off.
-        const double edge = std::min(1.0, static_cast<double>(border - grout) / (spacing * 0.2));
-        return (0.9 + 0.16 * hashed(id, 9)) * (0.86 + 0.14 * std::max(0.0, edge));
-      });
+  return joined_cells(cells, means, 1.2, grout, grout_colour, place.origin,
+                      [&](int, int, std::uint64_t id, float border) {
+                        // Each stone a little lighter or darker than the next, its edges rounded
+                        // off.
+                        const double edge =
+                            std::min(1.0, static_cast<double>(border - grout) / (spacing * 0.2));
+                        return (0.9 + 0.16 * hashed(id, 9)) * (0.86 + 0.14 * std::max(0.0, edge));
+                      });
+}
+
+}  // namespace
+
+cv::Mat tesserae(const cv::Mat& picture, const Placement& place, const cv::Mat& whole) {
+  if (whole.empty()) {
+    return stones(picture, place);
+  }
+  // The stones of the piece's part of the picture and a few stones around it, from the whole
+  // picture; past the picture's edge, their mirror image.
+  const int margin = cvCeil(3 * spacing_for(place.whole, 48));
+  const cv::Rect picture_area({0, 0}, place.whole);
+  const cv::Rect inside = cv::Rect(place.origin, picture.size()) & picture_area;
+  if (inside.empty()) {
+    return stones(picture, place);
+  }
+  const cv::Rect grown = cv::Rect(inside.x - margin, inside.y - margin, inside.width + 2 * margin,
+                                  inside.height + 2 * margin) &
+                         picture_area;
+  const cv::Mat laid = stones(whole(grown), {grown.tl(), place.whole});
+  cv::Mat out;
+  cv::copyMakeBorder(laid(cv::Rect(inside.tl() - grown.tl(), inside.size())), out, 0,
+                     picture.rows - inside.height, 0, picture.cols - inside.width,
+                     cv::BORDER_REFLECT);
+  return out;
 }
 
 }  // namespace host::pixels

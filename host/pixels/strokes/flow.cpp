@@ -74,30 +74,55 @@ float Flow::strength(float x, float y) const {
   return bilinear(magnitude, x, y);
 }
 
-Flow edge_tangent_flow(const cv::Mat& src, const FlowSettings& settings) {
+namespace {
+
+// The luminance at the working size, blurred, and its gradients and their magnitude.
+struct Gradients {
+  double scale = 1;  // of the working size to the picture's
+  cv::Mat gx, gy, mag;
+};
+
+Gradients working_gradients(const cv::Mat& src, const FlowSettings& settings) {
   cv::Mat grey;
   as_kind(src, 1, CV_32F).convertTo(grey, CV_32F, 1.0 / unit_of(src));
-  const int side = std::max(grey.cols, grey.rows);
-  const double scale = side > settings.working_side ? double(settings.working_side) / side : 1.0;
-  if (scale < 1) {
+  const int side = settings.whole_side > 0 ? settings.whole_side : std::max(grey.cols, grey.rows);
+  Gradients g;
+  g.scale = side > settings.working_side ? double(settings.working_side) / side : 1.0;
+  if (g.scale < 1) {
     cv::resize(grey, grey,
-               cv::Size(std::max(1, int(std::lround(grey.cols * scale))),
-                        std::max(1, int(std::lround(grey.rows * scale)))),
+               cv::Size(std::max(1, int(std::lround(grey.cols * g.scale))),
+                        std::max(1, int(std::lround(grey.rows * g.scale)))),
                0, 0, cv::INTER_AREA);
   }
   grey = gaussian(grey, settings.sigma);
-  cv::Mat gx, gy;
-  cv::Sobel(grey, gx, CV_32F, 1, 0, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
-  cv::Sobel(grey, gy, CV_32F, 0, 1, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
-  cv::Mat mag;
-  cv::magnitude(gx, gy, mag);
+  cv::Sobel(grey, g.gx, CV_32F, 1, 0, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
+  cv::Sobel(grey, g.gy, CV_32F, 0, 1, 3, 1.0 / 8, 0, cv::BORDER_REFLECT);
+  cv::magnitude(g.gx, g.gy, g.mag);
+  return g;
+}
+
+}  // namespace
+
+double flow_peak(const cv::Mat& src, const FlowSettings& settings) {
   double most = 0;
-  cv::minMaxLoc(mag, nullptr, &most);
+  cv::minMaxLoc(working_gradients(src, settings).mag, nullptr, &most);
+  return most;
+}
+
+Flow edge_tangent_flow(const cv::Mat& src, const FlowSettings& settings) {
+  Gradients g = working_gradients(src, settings);
+  const double scale = g.scale;
+  const cv::Mat &gx = g.gx, &gy = g.gy;
+  cv::Mat& mag = g.mag;
+  double most = settings.peak;
+  if (most <= 0) {
+    cv::minMaxLoc(mag, nullptr, &most);
+  }
   mag *= most > 1e-6 ? 1.0 / most : 0.0;
   // The initial tangent is the gradient turned by 90 degrees; flat places start along x.
-  cv::Mat tx(grey.size(), CV_32F), ty(grey.size(), CV_32F);
-  for (int y = 0; y < grey.rows; ++y) {
-    for (int x = 0; x < grey.cols; ++x) {
+  cv::Mat tx(mag.size(), CV_32F), ty(mag.size(), CV_32F);
+  for (int y = 0; y < mag.rows; ++y) {
+    for (int x = 0; x < mag.cols; ++x) {
       const float a = gx.at<float>(y, x), b = gy.at<float>(y, x);
       const float n = std::sqrt(a * a + b * b);
       tx.at<float>(y, x) = n > 1e-6f ? -b / n : 1.0f;

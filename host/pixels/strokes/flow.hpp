@@ -11,6 +11,10 @@ struct FlowSettings {
   int iterations = 3;      // smoothing passes (0..10); each is a horizontal and a vertical pass
   double sigma = 1;        // pre-blur of the luminance before its gradients, pixels
   int working_side = 800;  // the flow is found at most this many pixels a side, then scaled up
+  // For a piece of a larger picture: that picture's longer side, which sets the working scale,
+  // and its `flow_peak`, the gradient magnitude taken as 1. 0 takes the picture's own.
+  int whole_side = 0;
+  double peak = 0;
 };
 
 struct Flow {
@@ -21,6 +25,8 @@ struct Flow {
 };
 
 Flow edge_tangent_flow(const cv::Mat& src, const FlowSettings& settings = {});
+// The largest gradient magnitude that `edge_tangent_flow` finds in `src` at its working size.
+double flow_peak(const cv::Mat& src, const FlowSettings& settings = {});
 
 // A streamline through (x, y): `steps` steps of `step` pixels in each direction along the flow,
 // stopping early where it turns by more than `max_turn` radians in one step or leaves the

@@ -131,14 +131,25 @@ int paint_strokes(const BlurredPhoto& blurred, cv::Mat& canvas, const Flow& flow
     const auto salt = std::uint32_t(layer) + settings.seed * 131u;
     // Strokes are planned a row of cells at a time, in parallel, and kept in the order of the
     // cells: the canvas is only read until they are all laid.
-    const int grid_rows = (size.height + step - 1) / step;
+    // The cells are the whole picture's, gx and gy in its pixels, from the first that reaches
+    // the canvas to the picture's edge.
+    const cv::Point origin = settings.place.origin;
+    const cv::Rect whole(-origin, settings.place.whole.empty() ? size : settings.place.whole);
+    const cv::Rect2f on_canvas(0, 0, float(size.width), float(size.height));
+    const cv::Rect2f in_picture(whole);
+    const int first_x = origin.x / step * step, first_y = origin.y / step * step;
+    const int end_x = std::min(origin.x + size.width, whole.width);
+    const int end_y = std::min(origin.y + size.height, whole.height);
+    const int grid_rows = std::max(0, (end_y - first_y + step - 1) / step);
     std::vector<std::vector<Planned>> planned_rows(static_cast<std::size_t>(grid_rows));
     cv::parallel_for_(cv::Range(0, grid_rows), [&](const cv::Range& range) {
       for (int row = range.start; row < range.end; ++row) {
-        const int gy = row * step;
+        const int gy = first_y + row * step;
         std::vector<Planned>& planned_row = planned_rows[std::size_t(row)];
-        for (int gx = 0; gx < size.width; gx += step) {
-          const cv::Rect cell = cv::Rect(gx, gy, step, step) & cv::Rect(cv::Point(), size);
+        for (int gx = first_x; gx < end_x; gx += step) {
+          // The cell within the picture, and the part of it on the canvas.
+          const cv::Rect full = cv::Rect(gx - origin.x, gy - origin.y, step, step) & whole;
+          const cv::Rect cell = full & cv::Rect(cv::Point(), size);
           const CellError e = cell_error(error, cell);
           const double most = e.most;
           const cv::Point where = e.where;
@@ -151,15 +162,18 @@ int paint_strokes(const BlurredPhoto& blurred, cv::Mat& canvas, const Flow& flow
             const auto uk = salt + 16u * std::uint32_t(k);
             // Start where the error is largest; a cell that was never painted, or a further
             // stroke of it, starts at a hashed point, so that strokes don't line up on the grid.
-            cv::Point2f start(float(gx + where.x), float(gy + where.y));
+            cv::Point2f start(float(cell.x + where.x), float(cell.y + where.y));
             if (most >= 1e6 || k > 0) {
-              start = cv::Point2f(float(cell.x) + hash01(ux, uy, uk) * float(cell.width),
-                                  float(cell.y) + hash01(uy, ux, uk + 1) * float(cell.height));
+              start = cv::Point2f(float(full.x) + hash01(ux, uy, uk) * float(full.width),
+                                  float(full.y) + hash01(uy, ux, uk + 1) * float(full.height));
             }
             const float width =
                 2 * radius * (1 + (hash01(ux, uy, uk + 8) - 0.5f) * brush.width_jitter);
             start += cv::Point2f((hash01(ux, uy, uk + 12) - 0.5f) * brush.shift * width,
                                  (hash01(ux, uy, uk + 13) - 0.5f) * brush.shift * width);
+            if (!on_canvas.contains(start) && in_picture.contains(start)) {
+              continue;  // a stroke of the picture beyond this piece
+            }
             const int sx = std::clamp(int(start.x), 0, size.width - 1);
             const int sy = std::clamp(int(start.y), 0, size.height - 1);
             cv::Vec3f colour = ref.at<cv::Vec3f>(sy, sx);

@@ -7,6 +7,7 @@
 #include <opencv2/core.hpp>
 #include <vector>
 
+#include "host/pixels/placement.hpp"
 #include "host/pixels/strokes/flow.hpp"
 
 namespace host::pixels {
@@ -43,6 +44,9 @@ struct PaintSettings {
   float curvature = 0.6f;  // 0..1: how much of its last direction a stroke keeps each step
   float opacity = 1;       // 0..1
   std::uint32_t seed = 1;  // strokes are drawn in an order hashed from it
+  // Where the canvas lies in the picture whose grid of cells and hashes it follows; an empty
+  // whole is the canvas's own.
+  Placement place{};
 };
 
 // Paints `src` (CV_32FC3, values 0..255) over `canvas` (CV_32FC3 of its size). Where the

@@ -39,6 +39,18 @@ float longer_side(const cv::Mat& m) {
   return float(std::max(m.cols, m.rows));
 }
 
+float longer_side(const Placement& place) {
+  return float(std::max(place.whole.width, place.whole.height));
+}
+
+// The flow of a piece as the whole picture's flow finds it there.
+FlowSettings flow_of(const PieceOf& piece) {
+  FlowSettings settings;
+  settings.whole_side = std::max(piece.place.whole.width, piece.place.whole.height);
+  settings.peak = piece.flow_peak;
+  return settings;
+}
+
 // Smooth value noise in 0..1 with cells of `cell` pixels.
 float value_noise(float x, float y, float cell, std::uint32_t salt) {
   const float fx = x / cell, fy = y / cell;
@@ -51,14 +63,20 @@ float value_noise(float x, float y, float cell, std::uint32_t salt) {
   return top + (bottom - top) * sy;
 }
 
-// The direction of a dab at (x, y), radians.
-float dab_angle(efx::Orientation orientation, float x, float y, int rows, int cols,
-                const cv::Mat& grey, const cv::Mat& hue, const Flow* flow, std::uint32_t hash_x,
-                std::uint32_t hash_y) {
-  const int px = std::clamp(int(x), 0, cols - 1);
-  const int py = std::clamp(int(y), 0, rows - 1);
-  const float cx = float(cols) / 2, cy = float(rows) / 2;
-  const float side = float(std::max(cols, rows));
+// The direction of a dab at (x, y) of a piece at `origin` in a picture of `whole` size,
+// radians.
+float dab_angle(efx::Orientation orientation, float x, float y, cv::Size size,
+                const Placement& place, const cv::Mat& grey, const cv::Mat& hue, const Flow* flow,
+                std::uint32_t hash_x, std::uint32_t hash_y) {
+  const int px = std::clamp(int(x), 0, size.width - 1);
+  const int py = std::clamp(int(y), 0, size.height - 1);
+  const cv::Point origin = place.origin;
+  const cv::Size whole = place.whole;
+  // Centres and noise in the whole picture's pixels.
+  const float cx = float(whole.width) / 2 - float(origin.x);
+  const float cy = float(whole.height) / 2 - float(origin.y);
+  const float side = float(std::max(whole.width, whole.height));
+  const float wx = x + float(origin.x), wy = y + float(origin.y);
   switch (orientation) {
     case efx::Orientation::value:
       return grey.at<float>(py, px) / 255 * kPi;
@@ -69,8 +87,8 @@ float dab_angle(efx::Orientation orientation, float x, float y, int rows, int co
     case efx::Orientation::radial:
       return std::atan2(y - cy, x - cx);
     case efx::Orientation::flowing:
-      return (value_noise(x, y, side / 3, 5) * 1.4f + value_noise(x, y, side / 9, 6) * 0.6f) * 2 *
-             kPi;
+      return (value_noise(wx, wy, side / 3, 5) * 1.4f + value_noise(wx, wy, side / 9, 6) * 0.6f) *
+             2 * kPi;
     case efx::Orientation::hue:
       return float(hue.at<uchar>(py, px)) / 180 * kPi;
     case efx::Orientation::adaptive: {
@@ -117,16 +135,35 @@ void permute(std::vector<T>& items, const std::vector<std::size_t>& index) {
   }
 }
 
+// The edge strength, 0..1, blurred over a third of a dab of `length` pixels.
+cv::Mat dab_detail(const cv::Mat& src, float length) {
+  cv::Mat detail;
+  edge_strength(src, double(std::max(1.0f, length / 3) / 2), 1)
+      .convertTo(detail, CV_32F, 1.0 / 255);
+  return gaussian(detail, double(std::max(1.0f, length / 3)));
+}
+
+float dab_length(double size) {
+  return std::clamp(float(size), 2.0f, 200.0f);
+}
+
 }  // namespace
 
-cv::Mat dabs(const cv::Mat& src, const cv::Mat& tip, const efx::ImpressionistSettings& settings) {
+double dab_detail_peak(const cv::Mat& src, double length) {
+  double most = 0;
+  cv::minMaxLoc(dab_detail(src, dab_length(length)), nullptr, &most);
+  return most;
+}
+
+cv::Mat dabs(const cv::Mat& src, const cv::Mat& tip, const efx::ImpressionistSettings& settings,
+             const PieceOf& piece) {
   const int rows = src.rows, cols = src.cols;
-  const float length = std::clamp(float(settings.size), 2.0f, 200.0f);
+  const float length = dab_length(settings.size);
   const float density = std::clamp(float(settings.density), 0.1f, 10.0f);
   // The directions first: their making needs the most room, while little else is alive.
   Flow flow;
   if (settings.orientation == efx::Orientation::adaptive) {
-    flow = edge_tangent_flow(src);
+    flow = edge_tangent_flow(src, flow_of(piece));
     flow.magnitude.release();  // only the directions turn dabs
   }
   // The float photo is made again where it is needed rather than kept: at full size it is the
@@ -146,12 +183,11 @@ cv::Mat dabs(const cv::Mat& src, const cv::Mat& tip, const efx::ImpressionistSet
     }
   }
   // Where the photo has detail the dabs get shorter, so that faces stay faces.
-  cv::Mat detail;
-  edge_strength(src, double(std::max(1.0f, length / 3) / 2), 1)
-      .convertTo(detail, CV_32F, 1.0 / 255);
-  detail = gaussian(detail, double(std::max(1.0f, length / 3)));
-  double most = 0;
-  cv::minMaxLoc(detail, nullptr, &most);
+  cv::Mat detail = dab_detail(src, length);
+  double most = piece.detail_peak;
+  if (most <= 0) {
+    cv::minMaxLoc(detail, nullptr, &most);
+  }
   detail *= most > 0 ? 1.0 / most : 0.0;
   // Coarse to fine (Hertzmann): the first layer covers the picture with dabs of the full size,
   // each finer layer of half the size lays dabs only where the painting so far still differs
@@ -181,17 +217,30 @@ cv::Mat dabs(const cv::Mat& src, const cv::Mat& tip, const efx::ImpressionistSet
         order.reserve(cells);
       }
       const auto salt = std::uint32_t(layer) * 8;
-      for (float gy = 0; gy < float(rows); gy += cell) {
-        for (float gx = 0; gx < float(cols); gx += cell) {
+      // The cells of the whole picture's grid, gx and gy in its pixels, that reach the piece; a
+      // piece lays the dabs whose points lie on it.
+      const cv::Point origin = piece.place.origin;
+      const cv::Rect2f on_piece(0, 0, float(cols), float(rows));
+      const cv::Rect2f in_picture(cv::Point2f(-origin), cv::Size2f(piece.place.whole));
+      const float end_x = std::min(float(origin.x + cols), float(piece.place.whole.width));
+      const float end_y = std::min(float(origin.y + rows), float(piece.place.whole.height));
+      for (float gy = 0; gy < end_y; gy += cell) {
+        if (gy + cell < float(origin.y)) {
+          continue;
+        }
+        for (float gx = 0; gx < end_x; gx += cell) {
+          if (gx + cell < float(origin.x)) {
+            continue;
+          }
           const auto hx = std::uint32_t(gx * 16), hy = std::uint32_t(gy * 16);
-          float x = gx + hash01(hx, hy, 1 + salt) * cell;
-          float y = gy + hash01(hx, hy, 2 + salt) * cell;
+          float x = gx + hash01(hx, hy, 1 + salt) * cell - float(origin.x);
+          float y = gy + hash01(hx, hy, 2 + salt) * cell - float(origin.y);
           if (layer > 0) {
             // A finer dab only where its cell still differs on the whole, laid on the point
             // that differs most.
-            const cv::Rect area =
-                cv::Rect(int(gx), int(gy), int(std::ceil(cell)), int(std::ceil(cell))) &
-                cv::Rect(0, 0, cols, rows);
+            const cv::Rect area = cv::Rect(int(gx) - origin.x, int(gy) - origin.y,
+                                           int(std::ceil(cell)), int(std::ceil(cell))) &
+                                  cv::Rect(0, 0, cols, rows);
             float sum = 0, worst = -1;
             for (int v = area.y; v < area.y + area.height; ++v) {
               const float* row = error.ptr<float>(v);
@@ -208,9 +257,12 @@ cv::Mat dabs(const cv::Mat& src, const cv::Mat& tip, const efx::ImpressionistSet
               continue;
             }
           }
+          if (!on_piece.contains({x, y}) && in_picture.contains({x, y})) {
+            continue;  // a dab of the picture beyond this piece
+          }
           const int px = std::clamp(int(x), 0, cols - 1), py = std::clamp(int(y), 0, rows - 1);
-          const float angle =
-              dab_angle(settings.orientation, x, y, rows, cols, grey, hue, &flow, hx, hy);
+          const float angle = dab_angle(settings.orientation, x, y, src.size(), piece.place, grey,
+                                        hue, &flow, hx, hy);
           const float shorter = 1 - 0.6f * std::sqrt(detail.at<float>(py, px));
           const float reach = std::max(0.0f, (dab * shorter) / 2 - width / 2);
           const cv::Point2f d(std::cos(angle) * reach, std::sin(angle) * reach);
@@ -297,8 +349,9 @@ void sprite_strokes(const cv::Mat& src, cv::Mat& canvas, const std::array<cv::Ma
   canvas = to_8bit(painted);
 }
 
-void texture_strokes(const cv::Mat& src, cv::Mat& canvas, const cv::Mat& tip) {
-  const float side = longer_side(src);
+void texture_strokes(const cv::Mat& src, cv::Mat& canvas, const cv::Mat& tip,
+                     const PieceOf& piece) {
+  const float side = longer_side(piece.place);
   PaintSettings paint;
   const float r = std::max(2.0f, side / 45);
   paint.layers = {paint_layer(r, 40, &tip), paint_layer(r / 2, 32, &tip),
@@ -309,23 +362,25 @@ void texture_strokes(const cv::Mat& src, cv::Mat& canvas, const cv::Mat& tip) {
   }
   paint.curvature = 0.7f;
   paint.grid = 1.4f;
+  paint.place = piece.place;
   const cv::Mat f = float_colour(src);
   cv::Mat painted = float_colour(canvas);
-  paint_strokes(f, painted, edge_tangent_flow(src), paint);
+  paint_strokes(f, painted, edge_tangent_flow(src, flow_of(piece)), paint);
   canvas = to_8bit(painted);
 }
 
-cv::Mat flowing_paint(const cv::Mat& src) {
+cv::Mat flowing_paint(const cv::Mat& src, const PieceOf& piece) {
   cv::Mat f = float_colour(src);
-  const Flow flow = edge_tangent_flow(src);
-  const float length = std::max(6.0f, longer_side(src) / 60);
+  const Flow flow = edge_tangent_flow(src, flow_of(piece));
+  const float length = std::max(6.0f, longer_side(piece.place) / 60);
+  const cv::Point origin = piece.place.origin;
   // Streaks: white noise smeared along the same flow shows its lines. It rides as a fourth
   // channel, so that one pass along the flow smears both.
   cv::Mat noise(src.size(), CV_32F);
   for (int y = 0; y < noise.rows; ++y) {
     float* row = noise.ptr<float>(y);
     for (int x = 0; x < noise.cols; ++x) {
-      row[x] = hash01(std::uint32_t(x), std::uint32_t(y), 41);
+      row[x] = hash01(std::uint32_t(x + origin.x), std::uint32_t(y + origin.y), 41);
     }
   }
   cv::Mat both;
@@ -350,15 +405,31 @@ cv::Mat flowing_paint(const cv::Mat& src) {
   return to_8bit(out);
 }
 
-cv::Mat pen_hairs(const cv::Mat& src, const efx::HairSettings& settings) {
+double edge_peak(const cv::Mat& src) {
+  // Bands with a margin past the reach of the edges' blur and gradient.
+  constexpr int kBand = 256, kMargin = 8;
+  double most = 0;
+  for (int y = 0; y < src.rows; y += kBand) {
+    const int from = std::max(0, y - kMargin), to = std::min(src.rows, y + kBand + kMargin);
+    const cv::Mat band = edge_strength(src.rowRange(from, to), 1, 1);
+    double band_most = 0;
+    cv::minMaxLoc(band.rowRange(y - from, std::min(to, y + kBand) - from), nullptr, &band_most);
+    most = std::max(most, band_most);
+  }
+  return most;
+}
+
+cv::Mat pen_hairs(const cv::Mat& src, const efx::HairSettings& settings, const PieceOf& piece) {
   const cv::Mat f = float_colour(src);
   const cv::Mat grey = as_kind(f, 1, CV_32F);
   cv::Mat edges;
   edge_strength(src, 1, 1).convertTo(edges, CV_32F);
-  double most = 0;
-  cv::minMaxLoc(edges, nullptr, &most);
+  double most = piece.edge_peak;
+  if (most <= 0) {
+    cv::minMaxLoc(edges, nullptr, &most);
+  }
   edges *= most > 0 ? 255.0 / most : 0.0;
-  const Flow flow = edge_tangent_flow(src);
+  const Flow flow = edge_tangent_flow(src, flow_of(piece));
   const float threshold = 255 - std::clamp(float(settings.sensitivity), 0.0f, 255.0f);
   const float spacing = std::clamp(float(settings.spacing), 1.0f, 50.0f);
   const float turn = std::clamp(float(settings.max_curviness), 1.0f, 90.0f) * kPi / 180;
@@ -375,10 +446,27 @@ cv::Mat pen_hairs(const cv::Mat& src, const efx::HairSettings& settings) {
   const cv::Mat tip = brush_tip(BrushKind::round);
   std::vector<Stroke> hairs;
   const cv::Vec3f pen(float(settings.pen.b), float(settings.pen.g), float(settings.pen.r));
-  for (float gy = 0; gy < float(src.rows); gy += spacing) {
-    for (float gx = 0; gx < float(src.cols); gx += spacing) {
+  // Seeds on the whole picture's grid, gx and gy in its pixels; a piece grows the hairs whose
+  // seeds lie on it.
+  const cv::Point2f origin(piece.place.origin);
+  const cv::Rect2f on_piece(0, 0, float(src.cols), float(src.rows));
+  const cv::Rect2f in_picture(-origin, cv::Size2f(piece.place.whole));
+  const float end_x = std::min(origin.x + float(src.cols), float(piece.place.whole.width));
+  const float end_y = std::min(origin.y + float(src.rows), float(piece.place.whole.height));
+  for (float gy = 0; gy < end_y; gy += spacing) {
+    if (gy + spacing < origin.y) {
+      continue;
+    }
+    for (float gx = 0; gx < end_x; gx += spacing) {
+      if (gx + spacing < origin.x) {
+        continue;
+      }
       const auto hx = std::uint32_t(gx * 8), hy = std::uint32_t(gy * 8);
-      const cv::Point2f seed(gx + hash01(hx, hy, 1) * spacing, gy + hash01(hx, hy, 2) * spacing);
+      const cv::Point2f seed(gx + hash01(hx, hy, 1) * spacing - origin.x,
+                             gy + hash01(hx, hy, 2) * spacing - origin.y);
+      if (!on_piece.contains(seed) && in_picture.contains(seed)) {
+        continue;
+      }
       const float strength = drive(seed);
       if (strength <= threshold) {
         continue;
@@ -393,11 +481,24 @@ cv::Mat pen_hairs(const cv::Mat& src, const efx::HairSettings& settings) {
             seed + cv::Point2f((hash01(hx, hy, 3u + std::uint32_t(k)) - 0.5f) * spacing,
                                (hash01(hx, hy, 9u + std::uint32_t(k)) - 0.5f) * spacing);
         std::vector<cv::Point2f> line = streamline(flow, from, int(reach), 1, turn);
+        std::size_t seed_at = std::size_t(std::find(line.begin(), line.end(), from) - line.begin());
+        // A piece's hair stops where the whole picture's does, at the picture's edge.
+        const auto past_edge = [&](const cv::Point2f& p) {
+          return p.x < in_picture.x || p.y < in_picture.y ||
+                 p.x > in_picture.x + in_picture.width - 1 ||
+                 p.y > in_picture.y + in_picture.height - 1;
+        };
+        const auto after =
+            std::find_if(line.begin() + std::ptrdiff_t(seed_at) + 1, line.end(), past_edge);
+        line.erase(after, line.end());
+        const auto before = std::find_if(line.rbegin() + std::ptrdiff_t(line.size() - seed_at),
+                                         line.rend(), past_edge);
+        const auto dropped = std::size_t(line.rend() - before);
+        line.erase(line.begin(), line.begin() + std::ptrdiff_t(dropped));
+        seed_at -= dropped;
         // From the seed outwards, a hair ends where nothing has driven it for longer than the
         // gap allows.
         const auto weak = [&](const cv::Point2f& p) { return drive(p) <= threshold; };
-        const std::size_t seed_at =
-            std::size_t(std::find(line.begin(), line.end(), from) - line.begin());
         std::size_t end = line.size();
         for (std::size_t i = seed_at + 1, run = 0; i < line.size(); ++i) {
           run = weak(line[i]) ? run + 1 : 0;
