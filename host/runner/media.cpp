@@ -14,6 +14,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
+#include <sstream>
 
 #include "efx/image_layer/error.hpp"
 #include "host/layer/state.hpp"
@@ -233,6 +234,95 @@ std::optional<cv::Size> portable_map_size(const std::vector<uchar>& b) {
   return sized(w, number(token()));
 }
 
+// A Radiance picture: text lines to an empty one, then its resolution ("-Y 480 +X 640"; the axis
+// named first runs down the picture).
+std::optional<cv::Size> radiance_size(const std::vector<uchar>& b) {
+  constexpr std::string_view kEnd = "\n\n";
+  const auto end = std::search(b.begin(), b.end(), kEnd.begin(), kEnd.end());
+  if (end == b.end()) {
+    return std::nullopt;
+  }
+  const auto from = end + static_cast<std::ptrdiff_t>(kEnd.size());
+  const auto last = from + std::min<std::ptrdiff_t>(64, b.end() - from);
+  const std::string line(from, std::find(from, last, '\n'));
+  std::array<char, 2> axes{};
+  std::array<std::uint64_t, 2> sides{};
+  std::istringstream in(line);
+  for (std::size_t i = 0; i < 2; ++i) {
+    std::string axis;
+    if (!(in >> axis >> sides.at(i)) || axis.size() != 2 || (axis[0] != '-' && axis[0] != '+')) {
+      return std::nullopt;
+    }
+    axes.at(i) = axis[1];
+  }
+  if (axes == std::array<char, 2>{'Y', 'X'}) {
+    return sized(sides[1], sides[0]);
+  }
+  if (axes == std::array<char, 2>{'X', 'Y'}) {
+    return sized(sides[0], sides[1]);
+  }
+  return std::nullopt;
+}
+
+// An OpenEXR picture: its "dataWindow" attribute, a box of four little-endian int32 (the first
+// and last column and row), among the attributes of its first header.
+std::optional<cv::Size> openexr_size(const std::vector<uchar>& b) {
+  std::size_t at = 8;
+  auto name = [&]() {
+    std::string text;
+    while (at < b.size() && b[at] != 0 && text.size() < 256) {
+      text += static_cast<char>(b[at++]);
+    }
+    ++at;
+    return text;
+  };
+  for (std::string attribute = name(); !attribute.empty() && at < b.size(); attribute = name()) {
+    const std::string type = name();
+    const std::uint32_t bytes = field(b, at, 4, false);
+    at += 4;
+    if (attribute == "dataWindow" && type == "box2i" && bytes == 16) {
+      auto side = [&](std::size_t low, std::size_t high) {
+        const std::int64_t first = static_cast<std::int32_t>(field(b, at + low, 4, false));
+        const std::int64_t last = static_cast<std::int32_t>(field(b, at + high, 4, false));
+        return static_cast<std::uint64_t>(std::max<std::int64_t>(0, last - first + 1));
+      };
+      return sized(side(0, 8), side(4, 12));
+    }
+    at += bytes;
+  }
+  return std::nullopt;
+}
+
+// A JPEG 2000 picture: the image header box in the header box of a JP2 file (height, then
+// width), or the size marker of a bare codestream (the grid less its offset).
+std::optional<cv::Size> jpeg2000_size(const std::vector<uchar>& b) {
+  if (b[0] == 0xFF) {
+    const std::uint64_t w = field(b, 8, 4, true);
+    const std::uint64_t h = field(b, 12, 4, true);
+    const std::uint64_t x = field(b, 16, 4, true);
+    const std::uint64_t y = field(b, 20, 4, true);
+    return sized(w > x ? w - x : 0, h > y ? h - y : 0);
+  }
+  std::size_t at = 0;
+  std::size_t end = b.size();
+  while (at + 8 <= end) {
+    const std::uint64_t length = field(b, at, 4, true);
+    if (starts_with(b, "jp2h", at + 4)) {  // a box of boxes: look inside
+      end = length < 8 ? end : std::min<std::uint64_t>(end, at + length);
+      at += 8;
+      continue;
+    }
+    if (starts_with(b, "ihdr", at + 4)) {
+      return sized(field(b, at + 12, 4, true), field(b, at + 8, 4, true));
+    }
+    if (length < 8) {  // to the file's end, or a length of 64 bits: no header box before it
+      return std::nullopt;
+    }
+    at += length;
+  }
+  return std::nullopt;
+}
+
 cv::Mat to_8bit(cv::Mat picture) {
   if (picture.depth() == CV_16U) {
     picture.convertTo(picture, CV_MAKETYPE(CV_8U, picture.channels()), 1.0 / 257);
@@ -260,7 +350,7 @@ constexpr std::array<PictureKind, 20> kPictureKinds{{
     {".jpeg", true, true, false, false}, {".jpe", true, true, false, false},
     {".jp2", true, true, false, false},  {".bmp", true, true, false, false},
     {".dib", true, true, false, false},  {".pnm", true, true, false, false},
-    {".ras", false, true, false, false}, {".sr", true, true, false, false},
+    {".ras", false, true, false, false}, {".sr", false, true, false, false},
     {".ppm", false, true, false, false}, {".pgm", true, false, false, false},
     {".pbm", true, false, false, false}, {".exr", true, true, true, true},
     {".hdr", false, true, false, true},  {".pfm", true, true, false, true},
@@ -470,6 +560,19 @@ std::optional<cv::Size> declared_size(const std::vector<uchar>& b) {
       std::string_view("1234567fF").find(static_cast<char>(b[1])) != std::string_view::npos) {
     return portable_map_size(b);
   }
+  if (starts_with(b, "#?")) {
+    return radiance_size(b);
+  }
+  if (field(b, 0, 4, true) == 0x59A66A95) {  // Sun raster
+    return sized(field(b, 4, 4, true), field(b, 8, 4, true));
+  }
+  if (field(b, 0, 4, false) == 20000630) {  // OpenEXR
+    return openexr_size(b);
+  }
+  if (starts_with(b, std::string_view("\0\0\0\x0cjP  \r\n\x87\n", 12)) ||
+      starts_with(b, "\xff\x4f\xff\x51")) {
+    return jpeg2000_size(b);
+  }
   if (starts_with(b, "BM")) {
     if (field(b, 14, 4, false) == 12) {  // the old core header: 16-bit sides
       return sized(field(b, 18, 2, false), field(b, 20, 2, false));
@@ -657,7 +760,8 @@ std::string output_problem(const std::string& path) {
     const QuietErrors quiet;
     writer.release();
   } else {
-    written = write_encoded(partial, cv::Mat(2, 2, CV_8UC3, cv::Scalar::all(128)), *picture);
+    // 32 pixels a side: JPEG 2000's encoder refuses a picture smaller than its levels of detail.
+    written = write_encoded(partial, cv::Mat(32, 32, CV_8UC3, cv::Scalar::all(128)), *picture);
   }
   fs::remove(partial, error);
   if (!written) {
