@@ -323,6 +323,27 @@ std::optional<cv::Size> jpeg2000_size(const std::vector<uchar>& b) {
   return std::nullopt;
 }
 
+// A DICOM file: Rows (0028,0010) and Columns (0028,0011), unsigned 16-bit, as the data set holds
+// them in the clear before its pixel data, in explicit ("US", length 2) or implicit (length 4)
+// form. A deflated data set shows neither.
+std::optional<cv::Size> dicom_size(const std::vector<uchar>& b) {
+  std::array<std::uint32_t, 2> sides{};  // rows, columns
+  for (std::size_t at = 132; at + 10 <= b.size(); ++at) {
+    const std::uint32_t group = field(b, at, 2, false);
+    const std::uint32_t element = field(b, at + 2, 2, false);
+    if (group == 0x7FE0 && element == 0x0010) {
+      break;
+    }
+    const bool two_bytes = (starts_with(b, "US", at + 4) && field(b, at + 6, 2, false) == 2) ||
+                           field(b, at + 4, 4, false) == 2;
+    if (group == 0x0028 && (element == 0x0010 || element == 0x0011) && two_bytes &&
+        sides.at(element - 0x0010) == 0) {
+      sides.at(element - 0x0010) = field(b, at + 8, 2, false);
+    }
+  }
+  return sized(sides[1], sides[0]);
+}
+
 cv::Mat to_8bit(cv::Mat picture) {
   if (picture.depth() == CV_16U) {
     picture.convertTo(picture, CV_MAKETYPE(CV_8U, picture.channels()), 1.0 / 257);
@@ -573,6 +594,9 @@ std::optional<cv::Size> declared_size(const std::vector<uchar>& b) {
       starts_with(b, "\xff\x4f\xff\x51")) {
     return jpeg2000_size(b);
   }
+  if (starts_with(b, "DICM", 128)) {
+    return dicom_size(b);
+  }
   if (starts_with(b, "BM")) {
     if (field(b, 14, 4, false) == 12) {  // the old core header: 16-bit sides
       return sized(field(b, 18, 2, false), field(b, 20, 2, false));
@@ -592,6 +616,9 @@ cv::Mat read_picture(const std::string& path) {
   }
   if (const std::optional<cv::Size> size = declared_size(bytes)) {
     check_pixels("'" + path + "'", *size);
+  } else if (starts_with(bytes, "DICM", 128)) {
+    // Its decoder inflates the whole file before it looks at the size.
+    throw efx::Error("'" + path + "' is a DICOM file whose size is not in the clear");
   }
   cv::Mat picture;
   try {
@@ -606,7 +633,11 @@ cv::Mat read_picture(const std::string& path) {
       cv::cvtColor(picture, picture,
                    picture.channels() == 3 ? cv::COLOR_RGB2BGR : cv::COLOR_RGBA2BGRA);
     }
-  } catch (const cv::Exception&) {
+  } catch (const cv::Exception& error) {
+    // The decoder's own limit, for kinds whose header is not read above.
+    if (error.err.find("CV_IO_MAX_IMAGE") != std::string::npos) {
+      throw efx::Error("'" + path + "' declares more pixels than an image may hold (2^28)");
+    }
     picture.release();
   }
   if (picture.empty()) {

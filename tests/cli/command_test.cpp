@@ -400,6 +400,30 @@ std::string jpeg2000(std::uint32_t w, std::uint32_t h) {
   return s + std::string("\0\x03\x07\x07\0\0", 6);
 }
 
+// A DICOM header in explicit little-endian form, its data set deflated or in the clear.
+std::string dicom(std::uint32_t w, std::uint32_t h, bool deflated = false) {
+  auto element = [](std::uint32_t group, std::uint32_t number, const std::string& vr,
+                    const std::string& value) {
+    std::string s;
+    put(s, group, 2, false);
+    put(s, number, 2, false);
+    s += vr;
+    put(s, static_cast<std::uint32_t>(value.size()), 2, false);
+    return s + value;
+  };
+  auto us = [](std::uint32_t v) {
+    std::string s;
+    put(s, v, 2, false);
+    return s;
+  };
+  const std::string meta = std::string(128, '\0') + "DICM";
+  if (deflated) {  // whatever the data set holds, it is no longer in the clear
+    return meta + element(2, 0x10, "UI", "1.2.840.10008.1.2.1.99") + std::string(64, '\x5a');
+  }
+  return meta + element(2, 0x10, "UI", std::string("1.2.840.10008.1.2.1", 20)) +
+         element(0x28, 0x10, "US", us(h)) + element(0x28, 0x11, "US", us(w));
+}
+
 }  // namespace bombs
 
 TEST(PictureFiles, HeadersDeclareTheSizeTheCodecsWrite) {
@@ -440,6 +464,7 @@ TEST(PictureFiles, HeadersDeclareTheSizeTheCodecsWrite) {
       bombs::jpeg(40000, 3),     bombs::webp(3, 40000),    bombs::tiff(40000, 3),
       bombs::bmp(3, 40000),      bombs::ppm(40000, 3),     bombs::sun_raster(40000, 3),
       bombs::radiance(3, 40000), bombs::openexr(40000, 3), bombs::jpeg2000(3, 40000),
+      bombs::dicom(40000, 3),
   };
   for (const std::string& header : made) {
     const auto size = host::declared_size(std::vector<uchar>(header.begin(), header.end()));
@@ -455,7 +480,7 @@ TEST_F(Command, PicturesBeyondTheLimitAreRefusedFromTheirHeaders) {
       {"bomb.bmp", bombs::bmp(20000, 20000)},        {"bomb.ppm", bombs::ppm(20000, 20000)},
       {"bomb.ras", bombs::sun_raster(20000, 20000)}, {"bomb.hdr", bombs::radiance(20000, 20000)},
       {"bomb.exr", bombs::openexr(20000, 20000)},    {"bomb.jp2", bombs::jpeg2000(20000, 20000)},
-      {"frame_1.png", bombs::png(20000, 20000)},
+      {"bomb.dcm", bombs::dicom(20000, 20000)},      {"frame_1.png", bombs::png(20000, 20000)},
   };
   for (const auto& [name, bytes] : files) {
     std::ofstream(dir_ + name, std::ios::binary) << bytes;
@@ -474,6 +499,11 @@ TEST_F(Command, PicturesBeyondTheLimitAreRefusedFromTheirHeaders) {
     EXPECT_NE(r.err.find("is 20000 x 20000 pixels"), std::string::npos) << args << ": " << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
+  // A deflated DICOM data set hides the size, and its decoder inflates it all before reading it.
+  std::ofstream(dir_ + "deflated.dcm", std::ios::binary) << bombs::dicom(20000, 20000, true);
+  const Result deflated = efx("run glow " + dir_ + "deflated.dcm" + out);
+  EXPECT_EQ(deflated.status, 1);
+  EXPECT_NE(deflated.err.find("size is not in the clear"), std::string::npos) << deflated.err;
   // Decoded, the PNG alone would take 400 MB, and the effect several times that.
   rusage usage{};
   ::getrusage(RUSAGE_CHILDREN, &usage);
