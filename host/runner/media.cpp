@@ -413,8 +413,8 @@ cv::Mat held_as(const cv::Mat& picture, const PictureKind& kind) {
 }
 
 // Encodes and writes a picture into `partial`; false when the codec refused it.
-bool write_encoded(const std::string& partial, const cv::Mat& picture, const PictureKind& kind) {
-  std::vector<uchar> bytes;
+// The picture in the bytes of a file of `kind`; false when the codec refused it.
+bool encoded(const cv::Mat& picture, const PictureKind& kind, std::vector<uchar>& bytes) {
   try {
     const QuietErrors quiet;
     cv::Mat held = held_as(picture, kind);
@@ -441,6 +441,16 @@ bool write_encoded(const std::string& partial, const cv::Mat& picture, const Pic
       return false;
     }
   } catch (const cv::Exception&) {
+    return false;
+  }
+  return true;
+}
+
+// Encodes and writes a picture into `partial`; false when the codec refused it or the file could
+// not be written whole.
+bool write_encoded(const std::string& partial, const cv::Mat& picture, const PictureKind& kind) {
+  std::vector<uchar> bytes;
+  if (!encoded(picture, kind, bytes)) {
     return false;
   }
   std::ofstream out(partial, std::ios::binary | std::ios::trunc);
@@ -776,8 +786,8 @@ std::string output_problem(const std::string& path) {
   if (!parent.empty() && !fs::is_directory(parent, error)) {
     return cannot + "no folder '" + parent.string() + "'";
   }
-  // The file the output is first written into, made and removed again; then a tiny picture or
-  // video of this kind in its place.
+  // The file the output is first written into, made and removed again; then a tiny video of
+  // this kind written in its place, or a tiny picture encoded.
   const std::string partial = temporary_beside(first);
   const int file = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (file < 0) {
@@ -791,20 +801,46 @@ std::string output_problem(const std::string& path) {
     const QuietErrors quiet;
     writer.release();
   } else {
-    // 32 pixels a side: JPEG 2000's encoder refuses a picture smaller than its levels of detail.
-    written = write_encoded(partial, cv::Mat(32, 32, CV_8UC3, cv::Scalar::all(128)), *picture);
+    // Encoded in memory: a disk that is full says nothing of the encoder. 32 pixels a side:
+    // JPEG 2000's encoder refuses a picture smaller than its levels of detail.
+    std::vector<uchar> bytes;
+    written = encoded(cv::Mat(32, 32, CV_8UC3, cv::Scalar::all(128)), *picture, bytes);
   }
   fs::remove(partial, error);
+  if (!written && video != nullptr) {
+    return cannot + "no '" + ext + "' video could be started there (no encoder, or no room)";
+  }
   if (!written) {
     return cannot + "this build has no encoder for '" + ext + "'";
   }
   return "";
 }
 
+// Whether a video file just written holds all its `frames`, counted by decoding: the writers do
+// not tell when the disk took only part of what they wrote, and a container cut short may still
+// seek to where its last frame should be.
+bool holds_frames(const std::string& path, int frames) {
+  const QuietErrors quiet;
+  try {
+    cv::VideoCapture capture;
+    if (!capture.open(path, cv::CAP_FFMPEG)) {
+      return false;
+    }
+    int count = 0;
+    while (capture.grab()) {
+      ++count;
+    }
+    return count == frames;
+  } catch (const cv::Exception&) {
+    return false;
+  }
+}
+
 struct OutputFile::Video {
   cv::VideoWriter writer;
   std::string partial;
   cv::Size size;
+  int frames = 0;  // written
 };
 
 OutputFile::OutputFile(std::string path, double fps) : path_(std::move(path)), fps_(fps) {
@@ -859,6 +895,7 @@ void OutputFile::take(const cv::Mat& picture) {
     }
     const QuietErrors quiet;
     video_->writer.write(frame);
+    ++video_->frames;
     return;
   }
   last_ = picture;
@@ -873,6 +910,11 @@ void OutputFile::commit() {
     {
       const QuietErrors quiet;
       video_->writer.release();
+    }
+    if (!holds_frames(video_->partial, video_->frames)) {
+      fs::remove(video_->partial, error);
+      video_.reset();
+      throw efx::Error("cannot write the video '" + path_ + "' whole (is the disk full?)");
     }
     fs::rename(video_->partial, path_, error);
     video_.reset();

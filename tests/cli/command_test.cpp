@@ -26,13 +26,14 @@ struct Result {
   std::string err;
 };
 
-Result efx(const std::string& args) {
+// `before` runs in the same shell first, to limit what the command may do.
+Result efx(const std::string& args, const std::string& before = "") {
   static int call = 0;
   const auto* test = testing::UnitTest::GetInstance()->current_test_info();
   const std::string err_file = testing::TempDir() + "efx_stderr_" + test->name() + "_" +
                                std::to_string(::getpid()) + "_" + std::to_string(++call) + ".txt";
   const std::string command =
-      std::string(EFX_COMMAND) + " " + args + " 2>" + err_file + " >/dev/null";
+      before + std::string(EFX_COMMAND) + " " + args + " 2>" + err_file + " >/dev/null";
   const int raw = std::system(command.c_str());
   std::ifstream in(err_file);
   std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -582,6 +583,25 @@ TEST_F(Command, AVideoKeepsItsOddSizeOrSaysWhy) {
   EXPECT_EQ(mp4.status, 0) << mp4.err;
   EXPECT_NE(mp4.err.find("is 40 x 20 pixels, not 41 x 21"), std::string::npos) << mp4.err;
   EXPECT_EQ(std::count(mp4.err.begin(), mp4.err.end(), '\n'), 1) << mp4.err;
+}
+
+TEST_F(Command, AVideoTheDiskCannotHoldIsAnError) {
+  for (int i = 1; i <= 10; ++i) {
+    cv::Mat noise(120, 160, CV_8UC3);
+    cv::randu(noise, cv::Scalar::all(0), cv::Scalar::all(256));
+    cv::imwrite(dir_ + "in_" + std::to_string(i) + ".png", noise);
+  }
+  // No file may grow past 64 kB, as on a full disk; a write beyond fails instead of ending the
+  // process. Each video takes over 100 kB.
+  const std::string full_disk = "trap '' XFSZ; ulimit -f 128; ";
+  for (const std::string ext : {".avi", ".mp4", ".mkv"}) {
+    const Result r = efx("run glow " + dir_ + "in_%d.png -o " + dir_ + "out" + ext, full_disk);
+    EXPECT_EQ(r.status, 1) << ext;
+    EXPECT_NE(r.err.find("cannot write the video"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 11)
+      << "no video, whole or in part, is left behind";
 }
 
 TEST_F(Command, WarnsOfValuesTheRunNeverRead) {
