@@ -852,7 +852,10 @@ OutputFile::OutputFile(std::string path, double fps) : path_(std::move(path)), f
 OutputFile::~OutputFile() {
   std::error_code error;
   if (video_) {
-    video_->writer.release();
+    {
+      const QuietErrors quiet;  // the run's own error line is still to come
+      video_->writer.release();
+    }
     fs::remove(video_->partial, error);
   }
   for (const std::string& file : pending_) {
