@@ -421,7 +421,7 @@ std::string dicom(std::uint32_t w, std::uint32_t h, bool deflated = false) {
   if (deflated) {  // whatever the data set holds, it is no longer in the clear
     return meta + element(2, 0x10, "UI", "1.2.840.10008.1.2.1.99") + std::string(64, '\x5a');
   }
-  return meta + element(2, 0x10, "UI", std::string("1.2.840.10008.1.2.1", 20)) +
+  return meta + element(2, 0x10, "UI", std::string("1.2.840.10008.1.2.1") + '\0') +
          element(0x28, 0x10, "US", us(h)) + element(0x28, 0x11, "US", us(w));
 }
 
