@@ -161,22 +161,37 @@ std::optional<cv::Size> jpeg_size(const std::vector<uchar>& b) {
   return std::nullopt;
 }
 
-// The first image of a TIFF: tags 256 (width) and 257 (height) of its first directory.
+// The first image of a TIFF: tags 256 (width) and 257 (height) of its first directory. A
+// BigTIFF (version 43) has offsets and counts of 8 bytes and entries of 20.
 std::optional<cv::Size> tiff_size(const std::vector<uchar>& b) {
   const bool big = b[0] == 'M';
-  const std::size_t dir = field(b, 4, 4, big);
-  const std::uint32_t entries = field(b, dir, 2, big);
-  std::uint32_t w = 0;
-  std::uint32_t h = 0;
-  for (std::uint32_t i = 0; i < entries; ++i) {
-    const std::size_t entry = dir + 2 + 12 * static_cast<std::size_t>(i);
-    if (entry + 12 > b.size()) {
+  const bool wide = field(b, 2, 2, big) == 43;
+  auto long_field = [&](std::size_t at) -> std::uint64_t {  // an offset or a count
+    if (!wide) {
+      return field(b, at, 4, big);
+    }
+    const std::uint64_t high = field(b, big ? at : at + 4, 4, big);
+    return (high << 32) | field(b, big ? at + 4 : at, 4, big);
+  };
+  const std::uint64_t dir = long_field(wide ? 8 : 4);
+  if (dir >= b.size()) {
+    return std::nullopt;
+  }
+  const std::uint64_t entries = wide ? long_field(dir) : field(b, dir, 2, big);
+  const std::size_t entry_size = wide ? 20 : 12;
+  std::uint64_t w = 0;
+  std::uint64_t h = 0;
+  for (std::uint64_t i = 0; i < entries; ++i) {
+    const std::size_t entry = dir + (wide ? 8 : 2) + entry_size * i;
+    if (entry + entry_size > b.size()) {
       return std::nullopt;
     }
     const std::uint32_t tag = field(b, entry, 2, big);
     const std::uint32_t type = field(b, entry + 2, 2, big);
-    const std::uint32_t value =
-        type == 3 ? field(b, entry + 8, 2, big) : field(b, entry + 8, 4, big);
+    const std::size_t at = entry + (wide ? 12 : 8);
+    const std::uint64_t value = type == 3    ? field(b, at, 2, big)
+                                : type == 16 ? long_field(at)
+                                             : field(b, at, 4, big);
     if (tag == 256) {
       w = value;
     } else if (tag == 257) {
@@ -202,6 +217,8 @@ std::optional<cv::Size> portable_map_size(const std::vector<uchar>& b) {
         if (!word.empty()) {
           break;
         }
+      } else if (word == "0") {
+        word = c;  // a leading zero adds nothing, nor may it push the number past the cap
       } else {
         word += c;
       }
@@ -584,7 +601,8 @@ std::optional<cv::Size> declared_size(const std::vector<uchar>& b) {
     }
     return std::nullopt;
   }
-  if ((starts_with(b, "II*") && b[3] == 0) || (starts_with(b, "MM") && b[2] == 0 && b[3] == 42)) {
+  if ((starts_with(b, "II") && (b[2] == 42 || b[2] == 43) && b[3] == 0) ||
+      (starts_with(b, "MM") && b[2] == 0 && (b[3] == 42 || b[3] == 43))) {
     return tiff_size(b);
   }
   if (b[0] == 'P' &&

@@ -346,6 +346,25 @@ std::string tiff(std::uint32_t w, std::uint32_t h) {
   return s;
 }
 
+// A BigTIFF: offsets and counts of 8 bytes, little-endian.
+std::string big_tiff(std::uint32_t w, std::uint32_t h) {
+  std::string s = "II";
+  put(s, 43, 2, false);
+  put(s, 8, 2, false);
+  put(s, 0, 2, false);
+  for (const std::uint32_t v : {16U, 0U, 2U, 0U}) {  // the directory's offset, its entries
+    put(s, v, 4, false);
+  }
+  for (const auto& [tag, value] : {std::pair{256U, w}, std::pair{257U, h}}) {
+    put(s, tag, 2, false);
+    put(s, 4, 2, false);  // LONG
+    for (const std::uint32_t v : {1U, 0U, value, 0U}) {
+      put(s, v, 4, false);
+    }
+  }
+  return s + std::string(8, '\0');
+}
+
 std::string bmp(std::uint32_t w, std::uint32_t h) {
   std::string s = "BM";
   put(s, 54, 4, false);
@@ -462,10 +481,18 @@ TEST(PictureFiles, HeadersDeclareTheSizeTheCodecsWrite) {
   ASSERT_TRUE(cv::imencode(".jp2", efx_test::photo({37, 33}), jp2));
   EXPECT_EQ(host::declared_size(jp2), cv::Size(37, 33));
   const std::string made[] = {
-      bombs::jpeg(40000, 3),     bombs::webp(3, 40000),    bombs::tiff(40000, 3),
-      bombs::bmp(3, 40000),      bombs::ppm(40000, 3),     bombs::sun_raster(40000, 3),
-      bombs::radiance(3, 40000), bombs::openexr(40000, 3), bombs::jpeg2000(3, 40000),
+      bombs::jpeg(40000, 3),
+      bombs::webp(3, 40000),
+      bombs::tiff(40000, 3),
+      bombs::bmp(3, 40000),
+      bombs::ppm(40000, 3),
+      bombs::sun_raster(40000, 3),
+      bombs::radiance(3, 40000),
+      bombs::openexr(40000, 3),
+      bombs::jpeg2000(3, 40000),
       bombs::dicom(40000, 3),
+      bombs::big_tiff(3, 40000),
+      "P5\n" + std::string(40, '0') + "40000 3\n255\n",  // zeros in front do not hide a side
   };
   for (const std::string& header : made) {
     const auto size = host::declared_size(std::vector<uchar>(header.begin(), header.end()));
