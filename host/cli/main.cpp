@@ -285,9 +285,6 @@ int main(int argc, char** argv) {
   // The libraries' own logging stays out of the terminal: what goes wrong is one line of ours.
   cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
   ::setenv("OPENCV_FFMPEG_LOGLEVEL", "-8", 0);  // FFmpeg's "quiet"
-  // A picture whose header this host does not read itself is still refused by the decoder
-  // before its pixels are allocated, at the same limit.
-  ::setenv("OPENCV_IO_MAX_IMAGE_PIXELS", "268435456", 0);
   // What escapes the command's own handling (setting up the command line, say) still ends in a
   // line and status 1, never in an abort.
   try {

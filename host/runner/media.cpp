@@ -14,6 +14,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
+#include <sstream>
 
 #include "efx/image_layer/error.hpp"
 #include "host/layer/state.hpp"
@@ -160,22 +161,37 @@ std::optional<cv::Size> jpeg_size(const std::vector<uchar>& b) {
   return std::nullopt;
 }
 
-// The first image of a TIFF: tags 256 (width) and 257 (height) of its first directory.
+// The first image of a TIFF: tags 256 (width) and 257 (height) of its first directory. A
+// BigTIFF (version 43) has offsets and counts of 8 bytes and entries of 20.
 std::optional<cv::Size> tiff_size(const std::vector<uchar>& b) {
   const bool big = b[0] == 'M';
-  const std::size_t dir = field(b, 4, 4, big);
-  const std::uint32_t entries = field(b, dir, 2, big);
-  std::uint32_t w = 0;
-  std::uint32_t h = 0;
-  for (std::uint32_t i = 0; i < entries; ++i) {
-    const std::size_t entry = dir + 2 + 12 * static_cast<std::size_t>(i);
-    if (entry + 12 > b.size()) {
+  const bool wide = field(b, 2, 2, big) == 43;
+  auto long_field = [&](std::size_t at) -> std::uint64_t {  // an offset or a count
+    if (!wide) {
+      return field(b, at, 4, big);
+    }
+    const std::uint64_t high = field(b, big ? at : at + 4, 4, big);
+    return (high << 32) | field(b, big ? at + 4 : at, 4, big);
+  };
+  const std::uint64_t dir = long_field(wide ? 8 : 4);
+  if (dir >= b.size()) {
+    return std::nullopt;
+  }
+  const std::uint64_t entries = wide ? long_field(dir) : field(b, dir, 2, big);
+  const std::size_t entry_size = wide ? 20 : 12;
+  std::uint64_t w = 0;
+  std::uint64_t h = 0;
+  for (std::uint64_t i = 0; i < entries; ++i) {
+    const std::size_t entry = dir + (wide ? 8 : 2) + entry_size * i;
+    if (entry + entry_size > b.size()) {
       return std::nullopt;
     }
     const std::uint32_t tag = field(b, entry, 2, big);
     const std::uint32_t type = field(b, entry + 2, 2, big);
-    const std::uint32_t value =
-        type == 3 ? field(b, entry + 8, 2, big) : field(b, entry + 8, 4, big);
+    const std::size_t at = entry + (wide ? 12 : 8);
+    const std::uint64_t value = type == 3    ? field(b, at, 2, big)
+                                : type == 16 ? long_field(at)
+                                             : field(b, at, 4, big);
     if (tag == 256) {
       w = value;
     } else if (tag == 257) {
@@ -201,6 +217,8 @@ std::optional<cv::Size> portable_map_size(const std::vector<uchar>& b) {
         if (!word.empty()) {
           break;
         }
+      } else if (word == "0") {
+        word = c;  // a leading zero adds nothing, nor may it push the number past the cap
       } else {
         word += c;
       }
@@ -233,6 +251,116 @@ std::optional<cv::Size> portable_map_size(const std::vector<uchar>& b) {
   return sized(w, number(token()));
 }
 
+// A Radiance picture: text lines to an empty one, then its resolution ("-Y 480 +X 640"; the axis
+// named first runs down the picture).
+std::optional<cv::Size> radiance_size(const std::vector<uchar>& b) {
+  constexpr std::string_view kEnd = "\n\n";
+  const auto end = std::search(b.begin(), b.end(), kEnd.begin(), kEnd.end());
+  if (end == b.end()) {
+    return std::nullopt;
+  }
+  const auto from = end + static_cast<std::ptrdiff_t>(kEnd.size());
+  const auto last = from + std::min<std::ptrdiff_t>(64, b.end() - from);
+  const std::string line(from, std::find(from, last, '\n'));
+  std::array<char, 2> axes{};
+  std::array<std::uint64_t, 2> sides{};
+  std::istringstream in(line);
+  for (std::size_t i = 0; i < 2; ++i) {
+    std::string axis;
+    if (!(in >> axis >> sides.at(i)) || axis.size() != 2 || (axis[0] != '-' && axis[0] != '+')) {
+      return std::nullopt;
+    }
+    axes.at(i) = axis[1];
+  }
+  if (axes == std::array<char, 2>{'Y', 'X'}) {
+    return sized(sides[1], sides[0]);
+  }
+  if (axes == std::array<char, 2>{'X', 'Y'}) {
+    return sized(sides[0], sides[1]);
+  }
+  return std::nullopt;
+}
+
+// An OpenEXR picture: its "dataWindow" attribute, a box of four little-endian int32 (the first
+// and last column and row), among the attributes of its first header.
+std::optional<cv::Size> openexr_size(const std::vector<uchar>& b) {
+  std::size_t at = 8;
+  auto name = [&]() {
+    std::string text;
+    while (at < b.size() && b[at] != 0 && text.size() < 256) {
+      text += static_cast<char>(b[at++]);
+    }
+    ++at;
+    return text;
+  };
+  for (std::string attribute = name(); !attribute.empty() && at < b.size(); attribute = name()) {
+    const std::string type = name();
+    const std::uint32_t bytes = field(b, at, 4, false);
+    at += 4;
+    if (attribute == "dataWindow" && type == "box2i" && bytes == 16) {
+      auto side = [&](std::size_t low, std::size_t high) {
+        const std::int64_t first = static_cast<std::int32_t>(field(b, at + low, 4, false));
+        const std::int64_t last = static_cast<std::int32_t>(field(b, at + high, 4, false));
+        return static_cast<std::uint64_t>(std::max<std::int64_t>(0, last - first + 1));
+      };
+      return sized(side(0, 8), side(4, 12));
+    }
+    at += bytes;
+  }
+  return std::nullopt;
+}
+
+// A JPEG 2000 picture: the image header box in the header box of a JP2 file (height, then
+// width), or the size marker of a bare codestream (the grid less its offset).
+std::optional<cv::Size> jpeg2000_size(const std::vector<uchar>& b) {
+  if (b[0] == 0xFF) {
+    const std::uint64_t w = field(b, 8, 4, true);
+    const std::uint64_t h = field(b, 12, 4, true);
+    const std::uint64_t x = field(b, 16, 4, true);
+    const std::uint64_t y = field(b, 20, 4, true);
+    return sized(w > x ? w - x : 0, h > y ? h - y : 0);
+  }
+  std::size_t at = 0;
+  std::size_t end = b.size();
+  while (at + 8 <= end) {
+    const std::uint64_t length = field(b, at, 4, true);
+    if (starts_with(b, "jp2h", at + 4)) {  // a box of boxes: look inside
+      end = length < 8 ? end : std::min<std::uint64_t>(end, at + length);
+      at += 8;
+      continue;
+    }
+    if (starts_with(b, "ihdr", at + 4)) {
+      return sized(field(b, at + 12, 4, true), field(b, at + 8, 4, true));
+    }
+    if (length < 8) {  // to the file's end, or a length of 64 bits: no header box before it
+      return std::nullopt;
+    }
+    at += length;
+  }
+  return std::nullopt;
+}
+
+// A DICOM file: Rows (0028,0010) and Columns (0028,0011), unsigned 16-bit, as the data set holds
+// them in the clear before its pixel data, in explicit ("US", length 2) or implicit (length 4)
+// form. A deflated data set shows neither.
+std::optional<cv::Size> dicom_size(const std::vector<uchar>& b) {
+  std::array<std::uint32_t, 2> sides{};  // rows, columns
+  for (std::size_t at = 132; at + 10 <= b.size(); ++at) {
+    const std::uint32_t group = field(b, at, 2, false);
+    const std::uint32_t element = field(b, at + 2, 2, false);
+    if (group == 0x7FE0 && element == 0x0010) {
+      break;
+    }
+    const bool two_bytes = (starts_with(b, "US", at + 4) && field(b, at + 6, 2, false) == 2) ||
+                           field(b, at + 4, 4, false) == 2;
+    if (group == 0x0028 && (element == 0x0010 || element == 0x0011) && two_bytes &&
+        sides.at(element - 0x0010) == 0) {
+      sides.at(element - 0x0010) = field(b, at + 8, 2, false);
+    }
+  }
+  return sized(sides[1], sides[0]);
+}
+
 cv::Mat to_8bit(cv::Mat picture) {
   if (picture.depth() == CV_16U) {
     picture.convertTo(picture, CV_MAKETYPE(CV_8U, picture.channels()), 1.0 / 257);
@@ -260,7 +388,7 @@ constexpr std::array<PictureKind, 20> kPictureKinds{{
     {".jpeg", true, true, false, false}, {".jpe", true, true, false, false},
     {".jp2", true, true, false, false},  {".bmp", true, true, false, false},
     {".dib", true, true, false, false},  {".pnm", true, true, false, false},
-    {".ras", false, true, false, false}, {".sr", true, true, false, false},
+    {".ras", false, true, false, false}, {".sr", false, true, false, false},
     {".ppm", false, true, false, false}, {".pgm", true, false, false, false},
     {".pbm", true, false, false, false}, {".exr", true, true, true, true},
     {".hdr", false, true, false, true},  {".pfm", true, true, false, true},
@@ -302,8 +430,8 @@ cv::Mat held_as(const cv::Mat& picture, const PictureKind& kind) {
 }
 
 // Encodes and writes a picture into `partial`; false when the codec refused it.
-bool write_encoded(const std::string& partial, const cv::Mat& picture, const PictureKind& kind) {
-  std::vector<uchar> bytes;
+// The picture in the bytes of a file of `kind`; false when the codec refused it.
+bool encoded(const cv::Mat& picture, const PictureKind& kind, std::vector<uchar>& bytes) {
   try {
     const QuietErrors quiet;
     cv::Mat held = held_as(picture, kind);
@@ -330,6 +458,16 @@ bool write_encoded(const std::string& partial, const cv::Mat& picture, const Pic
       return false;
     }
   } catch (const cv::Exception&) {
+    return false;
+  }
+  return true;
+}
+
+// Encodes and writes a picture into `partial`; false when the codec refused it or the file could
+// not be written whole.
+bool write_encoded(const std::string& partial, const cv::Mat& picture, const PictureKind& kind) {
+  std::vector<uchar> bytes;
+  if (!encoded(picture, kind, bytes)) {
     return false;
   }
   std::ofstream out(partial, std::ios::binary | std::ios::trunc);
@@ -463,12 +601,29 @@ std::optional<cv::Size> declared_size(const std::vector<uchar>& b) {
     }
     return std::nullopt;
   }
-  if ((starts_with(b, "II*") && b[3] == 0) || (starts_with(b, "MM") && b[2] == 0 && b[3] == 42)) {
+  if ((starts_with(b, "II") && (b[2] == 42 || b[2] == 43) && b[3] == 0) ||
+      (starts_with(b, "MM") && b[2] == 0 && (b[3] == 42 || b[3] == 43))) {
     return tiff_size(b);
   }
   if (b[0] == 'P' &&
       std::string_view("1234567fF").find(static_cast<char>(b[1])) != std::string_view::npos) {
     return portable_map_size(b);
+  }
+  if (starts_with(b, "#?")) {
+    return radiance_size(b);
+  }
+  if (field(b, 0, 4, true) == 0x59A66A95) {  // Sun raster
+    return sized(field(b, 4, 4, true), field(b, 8, 4, true));
+  }
+  if (field(b, 0, 4, false) == 20000630) {  // OpenEXR
+    return openexr_size(b);
+  }
+  if (starts_with(b, std::string_view("\0\0\0\x0cjP  \r\n\x87\n", 12)) ||
+      starts_with(b, "\xff\x4f\xff\x51")) {
+    return jpeg2000_size(b);
+  }
+  if (starts_with(b, "DICM", 128)) {
+    return dicom_size(b);
   }
   if (starts_with(b, "BM")) {
     if (field(b, 14, 4, false) == 12) {  // the old core header: 16-bit sides
@@ -489,6 +644,9 @@ cv::Mat read_picture(const std::string& path) {
   }
   if (const std::optional<cv::Size> size = declared_size(bytes)) {
     check_pixels("'" + path + "'", *size);
+  } else if (starts_with(bytes, "DICM", 128)) {
+    // Its decoder inflates the whole file before it looks at the size.
+    throw efx::Error("'" + path + "' is a DICOM file whose size is not in the clear");
   }
   cv::Mat picture;
   try {
@@ -503,7 +661,11 @@ cv::Mat read_picture(const std::string& path) {
       cv::cvtColor(picture, picture,
                    picture.channels() == 3 ? cv::COLOR_RGB2BGR : cv::COLOR_RGBA2BGRA);
     }
-  } catch (const cv::Exception&) {
+  } catch (const cv::Exception& error) {
+    // The decoder's own limit, for kinds whose header is not read above.
+    if (error.err.find("CV_IO_MAX_IMAGE") != std::string::npos) {
+      throw efx::Error("'" + path + "' declares more pixels than an image may hold (2^28)");
+    }
     picture.release();
   }
   if (picture.empty()) {
@@ -642,8 +804,8 @@ std::string output_problem(const std::string& path) {
   if (!parent.empty() && !fs::is_directory(parent, error)) {
     return cannot + "no folder '" + parent.string() + "'";
   }
-  // The file the output is first written into, made and removed again; then a tiny picture or
-  // video of this kind in its place.
+  // The file the output is first written into, made and removed again; then a tiny video of
+  // this kind written in its place, or a tiny picture encoded.
   const std::string partial = temporary_beside(first);
   const int file = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (file < 0) {
@@ -657,19 +819,46 @@ std::string output_problem(const std::string& path) {
     const QuietErrors quiet;
     writer.release();
   } else {
-    written = write_encoded(partial, cv::Mat(2, 2, CV_8UC3, cv::Scalar::all(128)), *picture);
+    // Encoded in memory: a disk that is full says nothing of the encoder. 32 pixels a side:
+    // JPEG 2000's encoder refuses a picture smaller than its levels of detail.
+    std::vector<uchar> bytes;
+    written = encoded(cv::Mat(32, 32, CV_8UC3, cv::Scalar::all(128)), *picture, bytes);
   }
   fs::remove(partial, error);
+  if (!written && video != nullptr) {
+    return cannot + "no '" + ext + "' video could be started there (no encoder, or no room)";
+  }
   if (!written) {
     return cannot + "this build has no encoder for '" + ext + "'";
   }
   return "";
 }
 
+// Whether a video file just written holds all its `frames`, counted by decoding: the writers do
+// not tell when the disk took only part of what they wrote, and a container cut short may still
+// seek to where its last frame should be.
+bool holds_frames(const std::string& path, int frames) {
+  const QuietErrors quiet;
+  try {
+    cv::VideoCapture capture;
+    if (!capture.open(path, cv::CAP_FFMPEG)) {
+      return false;
+    }
+    int count = 0;
+    while (capture.grab()) {
+      ++count;
+    }
+    return count == frames;
+  } catch (const cv::Exception&) {
+    return false;
+  }
+}
+
 struct OutputFile::Video {
   cv::VideoWriter writer;
   std::string partial;
   cv::Size size;
+  int frames = 0;  // written
 };
 
 OutputFile::OutputFile(std::string path, double fps) : path_(std::move(path)), fps_(fps) {
@@ -681,7 +870,10 @@ OutputFile::OutputFile(std::string path, double fps) : path_(std::move(path)), f
 OutputFile::~OutputFile() {
   std::error_code error;
   if (video_) {
-    video_->writer.release();
+    {
+      const QuietErrors quiet;  // the run's own error line is still to come
+      video_->writer.release();
+    }
     fs::remove(video_->partial, error);
   }
   for (const std::string& file : pending_) {
@@ -724,6 +916,7 @@ void OutputFile::take(const cv::Mat& picture) {
     }
     const QuietErrors quiet;
     video_->writer.write(frame);
+    ++video_->frames;
     return;
   }
   last_ = picture;
@@ -738,6 +931,11 @@ void OutputFile::commit() {
     {
       const QuietErrors quiet;
       video_->writer.release();
+    }
+    if (!holds_frames(video_->partial, video_->frames)) {
+      fs::remove(video_->partial, error);
+      video_.reset();
+      throw efx::Error("cannot write the video '" + path_ + "' whole (is the disk full?)");
     }
     fs::rename(video_->partial, path_, error);
     video_.reset();

@@ -14,8 +14,10 @@ namespace host {
 // pixels an image may hold, is an `efx::Error` that names it; the size is read from the header,
 // so such a file is refused before it is decoded.
 cv::Mat read_picture(const std::string& path);
-// The width and height that the header of a PNG, JPEG, WebP, TIFF, BMP or PBM/PGM/PPM/PAM/PFM
-// file declares, read without decoding it; none for other kinds or a header cut short.
+// The width and height that the header of a PNG, JPEG, WebP, TIFF, BMP, PBM/PGM/PPM/PAM/PFM,
+// Radiance, OpenEXR, Sun raster, JPEG 2000 or DICOM file declares, read without decoding it; none
+// for other kinds, a header cut short or a DICOM data set that is deflated (a file that
+// `read_picture` refuses).
 std::optional<cv::Size> declared_size(const std::vector<uchar>& bytes);
 // Writes a picture whole or not at all: into a file beside it, then renamed. The picture is
 // first brought to what the format holds (grey or colour, with alpha or without, 8-bit or float).

@@ -26,13 +26,14 @@ struct Result {
   std::string err;
 };
 
-Result efx(const std::string& args) {
+// `before` runs in the same shell first, to limit what the command may do.
+Result efx(const std::string& args, const std::string& before = "") {
   static int call = 0;
   const auto* test = testing::UnitTest::GetInstance()->current_test_info();
   const std::string err_file = testing::TempDir() + "efx_stderr_" + test->name() + "_" +
                                std::to_string(::getpid()) + "_" + std::to_string(++call) + ".txt";
   const std::string command =
-      std::string(EFX_COMMAND) + " " + args + " 2>" + err_file + " >/dev/null";
+      before + std::string(EFX_COMMAND) + " " + args + " 2>" + err_file + " >/dev/null";
   const int raw = std::system(command.c_str());
   std::ifstream in(err_file);
   std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -148,9 +149,9 @@ TEST_F(Command, EveryResultIsStoredInEveryFormat) {
     std::string effect, ext;
     int channels;  // what the file holds; 0: as the result has them
   } cases[] = {
-      {"threshold", ".ppm", 3}, {"glow", ".pgm", 1}, {"threshold", ".jpg", 0},
-      {"glow", ".pbm", 1},      {"glow", ".tif", 0}, {"glow", ".bmp", 0},
-      {"glow", ".webp", 3},     {"glow", ".pfm", 0}, {"glow", ".hdr", 3},
+      {"threshold", ".ppm", 3}, {"glow", ".pgm", 1}, {"threshold", ".jpg", 0}, {"glow", ".pbm", 1},
+      {"glow", ".tif", 0},      {"glow", ".bmp", 0}, {"glow", ".webp", 3},     {"glow", ".pfm", 0},
+      {"glow", ".hdr", 3},      {"glow", ".jp2", 3},
   };
   for (const auto& c : cases) {
     const std::string out = dir_ + "out" + c.ext;
@@ -189,8 +190,8 @@ TEST(PictureFiles, HoldWhatTheFormatTakes) {
   } formats[] = {
       {".png", 0, true, 0},  {".tif", 0, true, 0},  {".pam", 0, true, 0},  {".jpg", 0, false, 4},
       {".bmp", 0, false, 0}, {".pnm", 0, false, 0}, {".ppm", 3, false, 0}, {".pgm", 1, false, 1},
-      {".webp", 0, true, 4}, {".ras", 3, false, 0}, {".pfm", 0, false, 1}, {".hdr", 3, false, 3},
-      {".pbm", 1, false, 0},
+      {".webp", 0, true, 4}, {".ras", 3, false, 0}, {".sr", 3, false, 0},  {".exr", 0, true, 1},
+      {".pfm", 0, false, 1}, {".hdr", 3, false, 3}, {".pbm", 1, false, 0},
   };
   for (const auto& format : formats) {
     for (const cv::Mat& picture : pictures) {
@@ -345,6 +346,25 @@ std::string tiff(std::uint32_t w, std::uint32_t h) {
   return s;
 }
 
+// A BigTIFF: offsets and counts of 8 bytes, little-endian.
+std::string big_tiff(std::uint32_t w, std::uint32_t h) {
+  std::string s = "II";
+  put(s, 43, 2, false);
+  put(s, 8, 2, false);
+  put(s, 0, 2, false);
+  for (const std::uint32_t v : {16U, 0U, 2U, 0U}) {  // the directory's offset, its entries
+    put(s, v, 4, false);
+  }
+  for (const auto& [tag, value] : {std::pair{256U, w}, std::pair{257U, h}}) {
+    put(s, tag, 2, false);
+    put(s, 4, 2, false);  // LONG
+    for (const std::uint32_t v : {1U, 0U, value, 0U}) {
+      put(s, v, 4, false);
+    }
+  }
+  return s + std::string(8, '\0');
+}
+
 std::string bmp(std::uint32_t w, std::uint32_t h) {
   std::string s = "BM";
   put(s, 54, 4, false);
@@ -363,6 +383,67 @@ std::string ppm(std::uint32_t w, std::uint32_t h) {
          std::string(12, '\0');
 }
 
+std::string sun_raster(std::uint32_t w, std::uint32_t h) {
+  std::string s;
+  for (const std::uint32_t v : {0x59A66A95U, w, h, 24U, 0U, 1U, 0U, 0U}) {
+    put(s, v, 4, true);
+  }
+  return s;
+}
+
+std::string radiance(std::uint32_t w, std::uint32_t h) {
+  return "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y " + std::to_string(h) + " +X " +
+         std::to_string(w) + "\n";
+}
+
+std::string openexr(std::uint32_t w, std::uint32_t h) {
+  std::string s;
+  put(s, 20000630, 4, false);
+  put(s, 2, 4, false);
+  s += std::string("dataWindow\0box2i\0", 17);
+  for (const std::uint32_t v : {16U, 0U, 0U, w - 1, h - 1}) {
+    put(s, v, 4, false);
+  }
+  return s + '\0';
+}
+
+std::string jpeg2000(std::uint32_t w, std::uint32_t h) {
+  std::string s("\0\0\0\x0cjP  \r\n\x87\n", 12);
+  put(s, 20, 4, true);
+  s += "ftypjp2 " + std::string(4, '\0') + "jp2 ";
+  put(s, 30, 4, true);
+  s += "jp2h";
+  put(s, 22, 4, true);
+  s += "ihdr";
+  put(s, h, 4, true);
+  put(s, w, 4, true);
+  return s + std::string("\0\x03\x07\x07\0\0", 6);
+}
+
+// A DICOM header in explicit little-endian form, its data set deflated or in the clear.
+std::string dicom(std::uint32_t w, std::uint32_t h, bool deflated = false) {
+  auto element = [](std::uint32_t group, std::uint32_t number, const std::string& vr,
+                    const std::string& value) {
+    std::string s;
+    put(s, group, 2, false);
+    put(s, number, 2, false);
+    s += vr;
+    put(s, static_cast<std::uint32_t>(value.size()), 2, false);
+    return s + value;
+  };
+  auto us = [](std::uint32_t v) {
+    std::string s;
+    put(s, v, 2, false);
+    return s;
+  };
+  const std::string meta = std::string(128, '\0') + "DICM";
+  if (deflated) {  // whatever the data set holds, it is no longer in the clear
+    return meta + element(2, 0x10, "UI", "1.2.840.10008.1.2.1.99") + std::string(64, '\x5a');
+  }
+  return meta + element(2, 0x10, "UI", std::string("1.2.840.10008.1.2.1") + '\0') +
+         element(0x28, 0x10, "US", us(h)) + element(0x28, 0x11, "US", us(w));
+}
+
 }  // namespace bombs
 
 TEST(PictureFiles, HeadersDeclareTheSizeTheCodecsWrite) {
@@ -372,12 +453,16 @@ TEST(PictureFiles, HeadersDeclareTheSizeTheCodecsWrite) {
   cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
   colour.convertTo(floats, CV_32FC3, 1.0 / 255);
   const std::pair<const char*, cv::Mat> encoded[] = {
-      {".png", colour}, {".jpg", colour}, {".webp", colour}, {".tif", colour}, {".bmp", colour},
-      {".ppm", colour}, {".pgm", grey},   {".pbm", grey},    {".pfm", floats},
+      {".png", colour}, {".jpg", colour}, {".webp", colour}, {".tif", colour},
+      {".bmp", colour}, {".ppm", colour}, {".pgm", grey},    {".pbm", grey},
+      {".pfm", floats}, {".ras", colour}, {".exr", floats},  {".hdr", floats},
   };
   for (const auto& [ext, picture] : encoded) {
     // WebP at quality 101 is lossless: its header is another kind.
     for (const std::vector<int>& options : {std::vector<int>{}, {cv::IMWRITE_WEBP_QUALITY, 101}}) {
+      if (!options.empty() && std::string_view(ext) != ".webp") {
+        continue;
+      }
       std::vector<uchar> bytes;
       ASSERT_TRUE(cv::imencode(ext, picture, bytes, options));
       EXPECT_EQ(host::declared_size(bytes), cv::Size(37, 23)) << ext;
@@ -391,8 +476,24 @@ TEST(PictureFiles, HeadersDeclareTheSizeTheCodecsWrite) {
                                  std::istreambuf_iterator<char>()};
   EXPECT_EQ(host::declared_size(bytes), cv::Size(37, 23));
   fs::remove(pam);
-  const std::string made[] = {bombs::jpeg(40000, 3), bombs::webp(3, 40000), bombs::tiff(40000, 3),
-                              bombs::bmp(3, 40000), bombs::ppm(40000, 3)};
+  // JPEG 2000 takes a picture of 32 pixels a side at least.
+  std::vector<uchar> jp2;
+  ASSERT_TRUE(cv::imencode(".jp2", efx_test::photo({37, 33}), jp2));
+  EXPECT_EQ(host::declared_size(jp2), cv::Size(37, 33));
+  const std::string made[] = {
+      bombs::jpeg(40000, 3),
+      bombs::webp(3, 40000),
+      bombs::tiff(40000, 3),
+      bombs::bmp(3, 40000),
+      bombs::ppm(40000, 3),
+      bombs::sun_raster(40000, 3),
+      bombs::radiance(3, 40000),
+      bombs::openexr(40000, 3),
+      bombs::jpeg2000(3, 40000),
+      bombs::dicom(40000, 3),
+      bombs::big_tiff(3, 40000),
+      "P5\n" + std::string(40, '0') + "40000 3\n255\n",  // zeros in front do not hide a side
+  };
   for (const std::string& header : made) {
     const auto size = host::declared_size(std::vector<uchar>(header.begin(), header.end()));
     ASSERT_TRUE(size.has_value());
@@ -402,10 +503,12 @@ TEST(PictureFiles, HeadersDeclareTheSizeTheCodecsWrite) {
 
 TEST_F(Command, PicturesBeyondTheLimitAreRefusedFromTheirHeaders) {
   const std::pair<std::string, std::string> files[] = {
-      {"bomb.png", bombs::png(20000, 20000)},    {"bomb.jpg", bombs::jpeg(20000, 20000)},
-      {"bomb.webp", bombs::webp(20000, 20000)},  {"bomb.tif", bombs::tiff(20000, 20000)},
-      {"bomb.bmp", bombs::bmp(20000, 20000)},    {"bomb.ppm", bombs::ppm(20000, 20000)},
-      {"frame_1.png", bombs::png(20000, 20000)},
+      {"bomb.png", bombs::png(20000, 20000)},        {"bomb.jpg", bombs::jpeg(20000, 20000)},
+      {"bomb.webp", bombs::webp(20000, 20000)},      {"bomb.tif", bombs::tiff(20000, 20000)},
+      {"bomb.bmp", bombs::bmp(20000, 20000)},        {"bomb.ppm", bombs::ppm(20000, 20000)},
+      {"bomb.ras", bombs::sun_raster(20000, 20000)}, {"bomb.hdr", bombs::radiance(20000, 20000)},
+      {"bomb.exr", bombs::openexr(20000, 20000)},    {"bomb.jp2", bombs::jpeg2000(20000, 20000)},
+      {"bomb.dcm", bombs::dicom(20000, 20000)},      {"frame_1.png", bombs::png(20000, 20000)},
   };
   for (const auto& [name, bytes] : files) {
     std::ofstream(dir_ + name, std::ios::binary) << bytes;
@@ -424,6 +527,11 @@ TEST_F(Command, PicturesBeyondTheLimitAreRefusedFromTheirHeaders) {
     EXPECT_NE(r.err.find("is 20000 x 20000 pixels"), std::string::npos) << args << ": " << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
+  // A deflated DICOM data set hides the size, and its decoder inflates it all before reading it.
+  std::ofstream(dir_ + "deflated.dcm", std::ios::binary) << bombs::dicom(20000, 20000, true);
+  const Result deflated = efx("run glow " + dir_ + "deflated.dcm" + out);
+  EXPECT_EQ(deflated.status, 1);
+  EXPECT_NE(deflated.err.find("size is not in the clear"), std::string::npos) << deflated.err;
   // Decoded, the PNG alone would take 400 MB, and the effect several times that.
   rusage usage{};
   ::getrusage(RUSAGE_CHILDREN, &usage);
@@ -463,16 +571,25 @@ TEST_F(Command, AnErrorNamesTheEffectOnce) {
 TEST_F(Command, ANumberGivenForATextIsThatText) {
   const std::string mask = dir_ + "mask.png";
   cv::imwrite(mask, efx_test::person_mask({64, 48}));
-  const std::string runs[] = {
-      "run pixelate " + photo_ + " --set direction_enum=3",
-      "run newspaper " + photo_ + " --set sprite=3",
-      "run newspaper_ad " + photo_ + " --set sprite=2.5",
-      "run ice_cube " + photo_ + " --mask " + mask + " --set platform=2",
+  const struct {
+    std::string run, name, number;
+  } cases[] = {
+      {"pixelate " + photo_, "direction_enum", "3"},
+      {"newspaper " + photo_, "sprite", "3"},
+      {"newspaper_ad " + photo_, "sprite", "2.5"},
+      {"ice_cube " + photo_ + " --mask " + mask, "platform", "2"},
   };
-  for (const std::string& args : runs) {
-    const Result r = efx(args + " -o " + dir_ + "out.png");
+  for (const auto& c : cases) {
+    // The number does what any other text the effect does not name does.
+    const std::string args = "run " + c.run + " --set " + c.name + "=";
+    const Result r = efx(args + c.number + " -o " + dir_ + "number.png");
     EXPECT_EQ(r.status, 0) << args << ": " << r.err;
     EXPECT_EQ(r.err, "") << args;
+    ASSERT_EQ(efx(args + "other -o " + dir_ + "text.png").status, 0) << args;
+    const cv::Mat number = cv::imread(dir_ + "number.png");
+    const cv::Mat text = cv::imread(dir_ + "text.png");
+    ASSERT_EQ(number.size(), text.size()) << args;
+    EXPECT_EQ(cv::norm(number, text, cv::NORM_INF), 0) << args;
   }
 }
 
@@ -493,6 +610,25 @@ TEST_F(Command, AVideoKeepsItsOddSizeOrSaysWhy) {
   EXPECT_EQ(mp4.status, 0) << mp4.err;
   EXPECT_NE(mp4.err.find("is 40 x 20 pixels, not 41 x 21"), std::string::npos) << mp4.err;
   EXPECT_EQ(std::count(mp4.err.begin(), mp4.err.end(), '\n'), 1) << mp4.err;
+}
+
+TEST_F(Command, AVideoTheDiskCannotHoldIsAnError) {
+  for (int i = 1; i <= 10; ++i) {
+    cv::Mat noise(120, 160, CV_8UC3);
+    cv::randu(noise, cv::Scalar::all(0), cv::Scalar::all(256));
+    cv::imwrite(dir_ + "in_" + std::to_string(i) + ".png", noise);
+  }
+  // No file may grow past 64 kB, as on a full disk; a write beyond fails instead of ending the
+  // process. Each video takes over 100 kB.
+  const std::string full_disk = "trap '' XFSZ; ulimit -f 128; ";
+  for (const std::string ext : {".avi", ".mp4", ".mkv"}) {
+    const Result r = efx("run glow " + dir_ + "in_%d.png -o " + dir_ + "out" + ext, full_disk);
+    EXPECT_EQ(r.status, 1) << ext;
+    EXPECT_NE(r.err.find("cannot write the video"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 11)
+      << "no video, whole or in part, is left behind";
 }
 
 TEST_F(Command, WarnsOfValuesTheRunNeverRead) {
