@@ -133,6 +133,10 @@ RADIUS_CASE(shapeism_bg_spacing, 8, {
   const std::array<Handle, 5> sprites{o.sprite, o.sprite, o.sprite, o.sprite, o.sprite};
   layer.shapeism_bg(o.photo, o.out, sprites, r, 200, 0.5, 0.7, 5, 0.9);
 });
+// The facets and panes widen as their count across falls: 300 and 30 across, whose blurs and
+// lead lines are ten times apart.
+RADIUS_CASE(polygonal_facet_width, 10, layer.polygonal(o.photo, o.out, 3000 / r, 1));
+RADIUS_CASE(stained_glass_pane_width, 10, layer.stained_glass(o.photo, o.out, 3000 / r, 1));
 RADIUS_CASE(fill_mask_blur, 1,
             layer.fill_mask(o.photo, o.out, o.cells, efx::CellSettings{.blur = r}));
 RADIUS_CASE(color_stomp_smoothing, 5, layer.color_stomp(o.photo, o.out, efx::kWhite, 8, r, 30, 10));

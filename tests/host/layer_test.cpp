@@ -351,6 +351,43 @@ TEST(LayerSharing, AnOperationLeavesItsSourceOfAnyKind) {
       {"quantize", [](host::Layer& l, Handle s, Handle d) { l.quantize(s, d, 4); }},
       {"direction_difference",
        [](host::Layer& l, Handle s, Handle d) { l.direction_difference(s, d, 2); }},
+      {"deblur", [](host::Layer& l, Handle s, Handle d) { l.deblur(s, d, 2, 12, 6, 0.1); }},
+      {"light_relief",
+       [](host::Layer& l, Handle s, Handle d) {
+         l.light_relief(s, d, 1.35, 0.35, 0.4, 0.8, 0.4, 0.1, 0.1, 0.6);
+       }},
+      {"rodilius", [](host::Layer& l, Handle s, Handle d) { l.rodilius(s, d, 5, 30, 2, 1.5, 0.3); }},
+      {"normalize_local",
+       [](host::Layer& l, Handle s, Handle d) { l.normalize_local(s, d, 1, 10, 5, 20, 1, 0, 255); }},
+      {"dilation",
+       [](host::Layer& l, Handle s, Handle d) { l.dilation(s, d, efx::Tool::circle, 9); }},
+      {"erosion", [](host::Layer& l, Handle s, Handle d) { l.erosion(s, d, efx::Tool::cross, 3); }},
+      {"cont_circ2",
+       [](host::Layer& l, Handle s, Handle d) {
+         l.cont_circ2(s, d, efx::PackedShape::circle, -1, 4, 2);
+       }},
+      // The operations that draw over a canvas, on a clone of the source: the canvas shares the
+      // source's pixels until it is written, and the source is the sprite or mask as well.
+      {"shapeism",
+       [](host::Layer& l, Handle s, Handle) { l.shapeism(s, l.clone_image(s), 2, 4, 1, s, 1, 1); }},
+      {"fill_mask",
+       [](host::Layer& l, Handle s, Handle) {
+         l.fill_mask(s, l.clone_image(s), s, efx::CellSettings{.dilate = 1, .blur = 1});
+       }},
+      {"draw_contours",
+       [](host::Layer& l, Handle s, Handle) {
+         l.draw_contours(s, l.clone_image(s), efx::ContourPen{.level = 250, .thickness = 1, .colour = efx::kBlack});
+       }},
+      {"draw_contours_shape",
+       [](host::Layer& l, Handle s, Handle) {
+         l.draw_contours_shape(s, l.clone_image(s), efx::ContourPen{.level = 250, .thickness = 1, .colour = efx::kBlack}, 2,
+                               efx::ContourShape::square, 1);
+       }},
+      {"draw_contours_bezier",
+       [](host::Layer& l, Handle s, Handle) {
+         l.draw_contours_bezier(s, l.clone_image(s), efx::ContourPen{.level = 250, .thickness = 1, .colour = efx::kBlack},
+                                efx::ContourStrokes{.gap = 2, .minstroke = 2});
+       }},
   };
   const cv::Mat photo = efx_test::photo({9, 7});
   cv::Mat grey;
@@ -358,10 +395,13 @@ TEST(LayerSharing, AnOperationLeavesItsSourceOfAnyKind) {
   cv::Mat colour_float, grey_float;
   photo.convertTo(colour_float, CV_32F, 1 / 255.0);
   grey.convertTo(grey_float, CV_32F, 1 / 255.0);
+  cv::Mat with_alpha;
+  cv::cvtColor(photo, with_alpha, cv::COLOR_BGR2BGRA);
   const struct {
     const char* name;
     cv::Mat picture;
   } kinds[] = {{"8-bit colour", photo},
+               {"8-bit colour with alpha", with_alpha},
                {"8-bit grey", grey},
                {"float colour", colour_float},
                {"float grey", grey_float}};
