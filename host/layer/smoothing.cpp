@@ -96,27 +96,42 @@ pixels::LocalNormalisation settings(double amplitude, double radius, double neig
 void CvSmoothing::normalize_local(Handle src, Handle dst, double amplitude, double radius,
                                   double neigh_smooth, double avg_smooth, int cut, double min_value,
                                   double max_value) {
-  const cv::Mat source = pixels::as_kind(read(src), read(src).channels(), CV_8U);
-  put(dst, pixels::normalise_locally(source, settings(amplitude, radius, neigh_smooth, avg_smooth,
-                                                      cut, min_value, max_value)));
+  // Its range is the whole picture's: a tile is normalised as part of the whole.
+  const auto normalised = [&](const cv::Mat& picture) {
+    return pixels::normalise_locally(
+        pixels::as_kind(picture, picture.channels(), CV_8U),
+        settings(amplitude, radius, neigh_smooth, avg_smooth, cut, min_value, max_value));
+  };
+  put(dst, through_whole(read(src),
+                         whole_key("normalize_local", {amplitude, radius, neigh_smooth, avg_smooth,
+                                                       double(cut), min_value, max_value}),
+                         normalised));
 }
 
 void CvSmoothing::normalize_local_painting(Handle src, Handle dst, double amplitude, double radius,
                                            double neigh_smooth, double avg_smooth, int cut,
                                            double min_value, double max_value) {
-  // Normalise the luminance and move every channel by the change, so hues stay.
-  const cv::Mat source = pixels::as_kind(read(src), 3, CV_8U);
-  const cv::Mat grey = pixels::luminance(source);
-  const cv::Mat normal = pixels::normalise_locally(
-      grey, settings(amplitude, radius, neigh_smooth, avg_smooth, cut, min_value, max_value));
-  cv::Mat change;
-  cv::subtract(normal, grey, change, cv::noArray(), CV_16S);
-  cv::Mat change3 = pixels::as_kind(change, 3, CV_32F);
-  cv::Mat out;
-  source.convertTo(out, CV_32FC3);
-  out += change3;
-  out.convertTo(out, CV_8UC3);
-  put(dst, out);
+  // Normalise the luminance and move every channel by the change, so hues stay. Its range is
+  // the whole picture's: a tile is normalised as part of the whole.
+  const auto normalised = [&](const cv::Mat& picture) {
+    const cv::Mat source = pixels::as_kind(picture, 3, CV_8U);
+    const cv::Mat grey = pixels::luminance(source);
+    const cv::Mat normal = pixels::normalise_locally(
+        grey, settings(amplitude, radius, neigh_smooth, avg_smooth, cut, min_value, max_value));
+    cv::Mat change;
+    cv::subtract(normal, grey, change, cv::noArray(), CV_16S);
+    cv::Mat change3 = pixels::as_kind(change, 3, CV_32F);
+    cv::Mat out;
+    source.convertTo(out, CV_32FC3);
+    out += change3;
+    out.convertTo(out, CV_8UC3);
+    return out;
+  };
+  put(dst, through_whole(
+               read(src),
+               whole_key("normalize_local_painting", {amplitude, radius, neigh_smooth, avg_smooth,
+                                                      double(cut), min_value, max_value}),
+               normalised));
 }
 
 }  // namespace host
