@@ -161,15 +161,14 @@ TEST_P(Sweep, StillMaskedTiledAndVideo) {
     }
   }
 
-  // Tiled: the same effect over a grid of tiles gives a picture of the same size.
+  // Tiled, with a small overlap: scopes balance and the slots stay as they were (the tiled
+  // sweep compares the picture with the whole one).
   auto tiled = prepared(size);
   tiled->params().set("split_grid_size", 3.0);
   tiled->params().set("split_overlap", 4.0);
   const Outcome tiles = efx_test::run(*tiled, name);
   EXPECT_TRUE(tiles.balanced);
-  if (stores_once_per_frame(name) && !plain.stored.empty() && !tiles.stored.empty()) {
-    EXPECT_EQ(tiles.stored[0].size(), plain.stored[0].size());
-  }
+  EXPECT_EQ(tiles.held_after, 0u);
 
   // Two video frames: one store per frame, each at the input frame's size.
   auto video = prepared(size);
