@@ -21,7 +21,8 @@ struct ContourPen {
   // levels per pixel (of the photo smoothed at 1/700 of its longer side) become lines. 0 keeps
   // only the strongest edges, 255 traces every faint one.
   double level = 200;
-  // Width of the lines, pixels (from 0.5; fractional widths are drawn faithfully).
+  // Width of the lines, pixels (from 0.5; fractional widths are drawn faithfully: a line
+  // thinner than a pixel is a pixel wide and as faint as the share of the pixel it covers).
   double thickness = 2;
   Colour colour;  // the pen's colour, used with `PenColours::pen`
   PenColours colours = PenColours::photo;

@@ -91,6 +91,29 @@ TEST(ContourDrawings, LinesFollowTheEdgeAndNothingElse) {
   }
 }
 
+// Widths below a pixel are drawn by coverage: from 0.5 a thinner pen lays less ink, and a
+// width of 1 more still, in every member whose lines take the pen's width.
+TEST(ContourDrawings, APenThinnerThanAPixelIsFainter) {
+  const char* const members[] = {"draw_contours",         "draw_contours_shape",
+                                 "draw_contours_bezier",  "draw_contours_poly",
+                                 "draw_contours_cuthere", "draw_contours_trace"};
+  for (const char* effect : members) {
+    double last = 0;
+    for (const double width : {0.5, 0.75, 1.0}) {
+      auto runner = efx_test::runner_for(effect, disc_photo());
+      runner->params().set("background", "Color");
+      runner->params().set("blur_intensity", 0.0);
+      runner->params().set("thickness", width);
+      const cv::Mat out = efx_test::only_result(*runner, effect);
+      cv::Mat changed;
+      cv::absdiff(out, canvas_colour(*runner), changed);
+      const double ink = cv::sum(changed)[0] + cv::sum(changed)[1] + cv::sum(changed)[2];
+      EXPECT_GT(ink, last * 1.1) << effect << " at " << width;
+      last = ink;
+    }
+  }
+}
+
 TEST(ContourDrawings, GradientsRunFromColourTwoToColourZero) {
   const cv::Mat flat(30, 40, CV_8UC3, cv::Scalar::all(128));
   const struct {

@@ -305,17 +305,19 @@ double hashed(std::uint64_t a, std::uint64_t b, std::uint64_t c) {
 // Wider than any picture: a bound that keeps fixed-point coordinates within an int.
 constexpr float kMostRadius = 40000;
 
-void draw_stroke(cv::Mat& canvas, const std::vector<cv::Point2f>& points,
-                 const std::vector<float>& widths, const cv::Scalar& colour) {
-  if (points.empty()) {
-    return;
-  }
+namespace {
+
+// The stroke's outline filled onto `canvas`, each piece at least a pixel wide, piece i in
+// `shade(i)`.
+template <class Shade>
+void fill_stroke(cv::Mat& canvas, const std::vector<cv::Point2f>& points,
+                 const std::vector<float>& widths, Shade shade) {
   constexpr int kShift = 8;
   auto radius = [&](std::size_t i) {
     return std::clamp((i < widths.size() ? widths[i] : widths.back()) / 2, 0.5F, kMostRadius);
   };
   auto disc = [&](std::size_t i) {
-    cv::circle(canvas, to_fixed(points[i]), cvRound(radius(i) * 256), colour, cv::FILLED,
+    cv::circle(canvas, to_fixed(points[i]), cvRound(radius(i) * 256), shade(i), cv::FILLED,
                cv::LINE_AA, kShift);
   };
   disc(0);
@@ -328,19 +330,34 @@ void draw_stroke(cv::Mat& canvas, const std::vector<cv::Point2f>& points,
       const float ra = radius(i - 1), rb = radius(i);
       const std::array<cv::Point, 4> quad{to_fixed(a + n * ra), to_fixed(b + n * rb),
                                           to_fixed(b - n * rb), to_fixed(a - n * ra)};
-      cv::fillConvexPoly(canvas, quad.data(), 4, colour, cv::LINE_AA, kShift);
+      cv::fillConvexPoly(canvas, quad.data(), 4, shade(i), cv::LINE_AA, kShift);
     }
     disc(i);
   }
 }
 
+}  // namespace
+
+void draw_stroke(cv::Mat& canvas, const std::vector<cv::Point2f>& points,
+                 const std::vector<float>& widths, const cv::Scalar& colour) {
+  draw_stroke(canvas, points, widths, colour, 1.0);
+}
+
 void draw_stroke(cv::Mat& canvas, const std::vector<cv::Point2f>& points,
                  const std::vector<float>& widths, const cv::Scalar& colour, double opacity) {
-  if (points.empty() || opacity >= 1) {
-    draw_stroke(canvas, points, widths, colour);
+  if (points.empty() || widths.empty() || !(opacity > 0)) {
     return;
   }
-  // Drawn onto a copy of the few pixels it covers, which is then mixed back.
+  // A piece thinner than a pixel is drawn a pixel wide at the share of the pixel it covers.
+  auto coverage = [&](std::size_t i) {
+    return std::clamp(static_cast<double>(i < widths.size() ? widths[i] : widths.back()), 0.0, 1.0);
+  };
+  const bool thin = std::any_of(widths.begin(), widths.end(), [](float w) { return !(w >= 1); });
+  if (!thin && opacity >= 1) {
+    fill_stroke(canvas, points, widths, [&](std::size_t) { return colour; });
+    return;
+  }
+  // Drawn onto the few pixels it covers, then mixed back.
   const float margin =
       2 + std::min(*std::max_element(widths.begin(), widths.end()), 2 * kMostRadius);
   cv::Rect2f box = cv::boundingRect(points);
@@ -348,16 +365,38 @@ void draw_stroke(cv::Mat& canvas, const std::vector<cv::Point2f>& points,
       cv::Rect(cvFloor(box.x - margin), cvFloor(box.y - margin), cvCeil(box.width + 2 * margin) + 1,
                cvCeil(box.height + 2 * margin) + 1) &
       cv::Rect(0, 0, canvas.cols, canvas.rows);
-  if (area.empty() || !(opacity > 0)) {
+  if (area.empty()) {
     return;
   }
-  cv::Mat patch = canvas(area).clone();
   std::vector<cv::Point2f> local = points;
   for (cv::Point2f& p : local) {
     p -= cv::Point2f(static_cast<float>(area.x), static_cast<float>(area.y));
   }
-  draw_stroke(patch, local, widths, colour);
-  cv::addWeighted(patch, opacity, canvas(area), 1 - opacity, 0, canvas(area));
+  if (!thin) {
+    cv::Mat patch = canvas(area).clone();
+    fill_stroke(patch, local, widths, [&](std::size_t) { return colour; });
+    cv::addWeighted(patch, opacity, canvas(area), 1 - opacity, 0, canvas(area));
+    return;
+  }
+  // The share of each pixel the stroke covers, 0..255, and the colour laid over by it.
+  cv::Mat cover(area.size(), CV_8UC1, cv::Scalar(0));
+  fill_stroke(cover, local, widths, [&](std::size_t i) { return cv::Scalar(255 * coverage(i)); });
+  cv::Mat part = canvas(area);
+  const int channels = canvas.channels();
+  for (int y = 0; y < part.rows; ++y) {
+    const uchar* c = cover.ptr<uchar>(y);
+    uchar* px = part.ptr<uchar>(y);
+    for (int x = 0; x < part.cols; ++x) {
+      if (c[x] == 0) {
+        continue;
+      }
+      const double w = opacity * c[x] / 255.0;
+      for (int k = 0; k < channels; ++k) {
+        uchar& v = px[x * channels + k];
+        v = cv::saturate_cast<uchar>(v + (colour[k] - v) * w);
+      }
+    }
+  }
 }
 
 void draw_line(cv::Mat& canvas, const std::vector<cv::Point2f>& points, float width,

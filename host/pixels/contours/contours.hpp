@@ -44,7 +44,8 @@ double direction_at(const Contour& contour, std::size_t i);
 double hashed(std::uint64_t a, std::uint64_t b = 0, std::uint64_t c = 0);
 
 // Draws `points` as one anti-aliased stroke onto an 8-bit picture (1, 3 or 4 channels), of
-// width `widths[i]` pixels at point i (fractional widths are drawn faithfully), with round ends.
+// width `widths[i]` pixels at point i (fractional widths are drawn faithfully: a piece thinner
+// than a pixel is a pixel wide at the share of it that it covers), with round ends.
 void draw_stroke(cv::Mat& canvas, const std::vector<cv::Point2f>& points,
                  const std::vector<float>& widths, const cv::Scalar& colour);
 // The same at `opacity` 0..1: where strokes cross they darken, as pencil does.

@@ -131,7 +131,11 @@ void draw_shapes(const cv::Mat& photo, cv::Mat& canvas, const Pen& pen, double s
   const Lines lines(photo, pen, 6);
   step = std::max(1.0, step);
   const double radius = std::max(1.5 * pen.thickness, 0.45 * step);
-  const int outline = filled ? cv::FILLED : std::max(1, cvRound(pen.thickness / 2));
+  // Outlines half a line width thick; one thinner than a pixel is drawn a pixel wide, as faint
+  // as the share of the pixel it covers.
+  const double half = fwidth(pen.thickness) / 2;
+  const int outline = filled ? cv::FILLED : std::max(1, cvRound(half));
+  const double faint = filled ? 1.0 : std::min(1.0, half);
   std::uint64_t id = 0;
   for (const Contour& contour : lines.contours()) {
     const Contour along = resampled(contour, step);
@@ -139,26 +143,42 @@ void draw_shapes(const cv::Mat& photo, cv::Mat& canvas, const Pen& pen, double s
       const cv::Point2f c = along.points[i];
       const cv::Scalar colour = lines.colour(id++, c);
       const double turn = direction_at(along, i);
-      constexpr int kShift = 8;
-      auto fixed = [](cv::Point2f p) { return cv::Point(cvRound(p.x * 256), cvRound(p.y * 256)); };
-      if (shape == ShapeKind::circle) {
-        cv::circle(canvas, fixed(c), cvRound(radius * 256), colour, outline, cv::LINE_AA, kShift);
+      // A faint shape is drawn onto a copy of the pixels round it, mixed back by `faint`.
+      const int reach = cvCeil(radius * 1.5) + 3;
+      const cv::Rect around = faint < 1 ? cv::Rect(cvFloor(c.x) - reach, cvFloor(c.y) - reach,
+                                                   2 * reach + 1, 2 * reach + 1) &
+                                              cv::Rect(0, 0, canvas.cols, canvas.rows)
+                                        : cv::Rect(0, 0, canvas.cols, canvas.rows);
+      if (around.empty()) {
         continue;
       }
-      // A square or a triangle turned along the line.
-      const int corners = shape == ShapeKind::square ? 4 : 3;
-      const double first = shape == ShapeKind::square ? turn + kPi / 4 : turn;
-      const double r = shape == ShapeKind::square ? radius * std::numbers::sqrt2 : radius * 1.2;
-      std::vector<cv::Point> polygon;
-      for (int k = 0; k < corners; ++k) {
-        const double a = first + 2 * kPi * k / corners;
-        polygon.push_back(fixed({c.x + static_cast<float>(r * std::cos(a)),
-                                 c.y + static_cast<float>(r * std::sin(a))}));
-      }
-      if (filled) {
-        cv::fillConvexPoly(canvas, polygon, colour, cv::LINE_AA, kShift);
+      cv::Mat onto = faint < 1 ? canvas(around).clone() : canvas;
+      const cv::Point2f origin(static_cast<float>(around.x), static_cast<float>(around.y));
+      constexpr int kShift = 8;
+      auto fixed = [&](cv::Point2f p) {
+        return cv::Point(cvRound((p.x - origin.x) * 256), cvRound((p.y - origin.y) * 256));
+      };
+      if (shape == ShapeKind::circle) {
+        cv::circle(onto, fixed(c), cvRound(radius * 256), colour, outline, cv::LINE_AA, kShift);
       } else {
-        cv::polylines(canvas, polygon, true, colour, outline, cv::LINE_AA, kShift);
+        // A square or a triangle turned along the line.
+        const int corners = shape == ShapeKind::square ? 4 : 3;
+        const double first = shape == ShapeKind::square ? turn + kPi / 4 : turn;
+        const double r = shape == ShapeKind::square ? radius * std::numbers::sqrt2 : radius * 1.2;
+        std::vector<cv::Point> polygon;
+        for (int k = 0; k < corners; ++k) {
+          const double a = first + 2 * kPi * k / corners;
+          polygon.push_back(fixed({c.x + static_cast<float>(r * std::cos(a)),
+                                   c.y + static_cast<float>(r * std::sin(a))}));
+        }
+        if (filled) {
+          cv::fillConvexPoly(onto, polygon, colour, cv::LINE_AA, kShift);
+        } else {
+          cv::polylines(onto, polygon, true, colour, outline, cv::LINE_AA, kShift);
+        }
+      }
+      if (faint < 1) {
+        cv::addWeighted(onto, faint, canvas(around), 1 - faint, 0, canvas(around));
       }
     }
   }
@@ -207,8 +227,7 @@ void draw_polygons(const cv::Mat& photo, cv::Mat& canvas, const Pen& pen, const 
         draw_line(canvas, chords, fwidth(width), colour);
         // The corners as nodes.
         for (cv::Point2f v : chords) {
-          cv::circle(canvas, cv::Point(cvRound(v.x * 256), cvRound(v.y * 256)),
-                     cvRound(std::max(1.0, width) * 256), colour, cv::FILLED, cv::LINE_AA, 8);
+          draw_line(canvas, {v}, 2 * fwidth(width), colour);
         }
       }
     }
