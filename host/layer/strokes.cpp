@@ -118,7 +118,17 @@ void CvValues::min_f(Handle img, Handle dst, double value) {
 }
 
 void CvValues::normalize_char(Handle src, Handle dst) {
-  put(dst, pixels::stretched(pixels::as_kind(read(src), read(src).channels(), CV_8U)));
+  const cv::Mat& source = read(src);
+  const cv::Mat picture = pixels::as_kind(source, source.channels(), CV_8U);
+  // In a tile, the range is the whole picture's, so that every tile is stretched alike.
+  auto range_end = [&](bool most) {
+    return measure_whole(source, most ? "largest value" : "least value", [&](const cv::Mat& whole) {
+      double lo = 0, hi = 0;
+      cv::minMaxLoc(pixels::as_kind(whole, whole.channels(), CV_8U).reshape(1), &lo, &hi);
+      return most ? hi : lo;
+    });
+  };
+  put(dst, pixels::stretched(picture, range_end(false), range_end(true)));
 }
 
 void CvValues::apply_lut(Handle src, Handle dst, Handle lut) {
