@@ -42,7 +42,21 @@ void CvEdges::emboss(Handle src, Handle dst, double amount) {
 }
 
 void CvEdges::sharpen(Handle img, double amount, int shock) {
-  put(img, pixels::sharpened(read(img), finite(amount, "a sharpening amount"), shock == 1));
+  const double a = finite(amount, "a sharpening amount");
+  const bool shocked = shock == 1;
+  const cv::Mat& source = read(img);
+  if (!place_of(source).in_tile) {
+    put(img, pixels::sharpened(source, a, shocked));
+    return;
+  }
+  // In a tile, the largest magnitude that the sharpening is scaled by is the whole picture's.
+  const double peak = measure_whole(
+      source, whole_key("sharpening peak", {double(shocked)}),
+      [shocked](const cv::Mat& whole) { return pixels::sharpening_peak(whole, shocked); });
+  put(img, near_step(source, whole_key("sharpen", {a, double(shocked), peak}),
+                     [a, shocked, peak](const cv::Mat& picture) {
+                       return pixels::sharpened(picture, a, shocked, peak);
+                     }));
 }
 
 namespace {
