@@ -66,14 +66,6 @@ Likeness likeness(const cv::Mat& whole, const cv::Mat& tiled) {
   return l;
 }
 
-// Tiled effects whose tiles still differ from the whole beyond the seams, and why. Their
-// measures are printed; the test holds every other effect.
-bool still_apart(const std::string& name) {
-  // Each smoothed tile is stretched by its own range of values, which a tile alone cannot
-  // know of the whole picture.
-  return name == "erode";
-}
-
 // Effects that store something other than one picture a call.
 bool stores_one_picture(const std::string& name) {
   return name != "test" && name != "inkrun" && name != "split";
@@ -165,12 +157,9 @@ TEST_P(TiledSweep, TiledLooksLikeWhole) {
       continue;  // no tiled path, or one that gives the very same picture
     }
     const Likeness l = likeness(whole, tiled);
-    if (report || still_apart(name)) {
+    if (report) {
       std::cout << "tiled " << name << " grid " << grid << " mean " << l.mean << " worst "
                 << l.worst << " edges " << l.edges_whole << " " << l.edges_tiled << "\n";
-    }
-    if (still_apart(name)) {
-      continue;
     }
     EXPECT_LE(l.mean, 6) << "grid " << grid;
     EXPECT_LE(l.worst, 30) << "grid " << grid;

@@ -132,7 +132,9 @@ class Scratch {
   Images& load(Rect area) {
     ImageLayer& layer = run_.layer;
     Images& images = of_size({area.w, area.h});
-    layer.copyTo(source_, images.tile, area, {0, 0});
+    // Cut afresh, not copied into the tile: a worker in place may have left the tile of another
+    // kind (grey, float), which a copy would keep, and the next tile would not be the source's.
+    layer.trim(source_, images.tile, area);
     switch (output_.start) {
       case TileStart::in_place:
         break;

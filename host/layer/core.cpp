@@ -182,15 +182,20 @@ void CvCore::fill(Handle img, efx::Colour colour) {
 }
 
 void CvCore::convert_to_float(Handle src, Handle dst, double scale) {
-  const cv::Mat& source = read(src);
-  put(dst,
-      pixels::converted(source, CV_MAKETYPE(CV_32F, source.channels()), finite(scale, "a scale")));
+  const double factor = finite(scale, "a scale");
+  put(dst, near_step(read(src), whole_key("convert_to_float", {factor}),
+                     [factor](const cv::Mat& picture) {
+                       return pixels::converted(picture, CV_MAKETYPE(CV_32F, picture.channels()),
+                                                factor);
+                     }));
 }
 
 void CvCore::convert_to_char(Handle src, Handle dst, double scale) {
-  const cv::Mat& source = read(src);
-  put(dst,
-      pixels::converted(source, CV_MAKETYPE(CV_8U, source.channels()), finite(scale, "a scale")));
+  const double factor = finite(scale, "a scale");
+  put(dst, near_step(
+               read(src), whole_key("convert_to_char", {factor}), [factor](const cv::Mat& picture) {
+                 return pixels::converted(picture, CV_MAKETYPE(CV_8U, picture.channels()), factor);
+               }));
 }
 
 void CvCore::convert(Handle src, Handle dst, int channels) {

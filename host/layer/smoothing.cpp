@@ -52,7 +52,10 @@ cv::Mat smoothed(const cv::Mat& source, double rho, double sigma, double dt) {
 }  // namespace
 
 void CvSmoothing::anisotropic_smooth(Handle src, Handle dst, double rho, double sigma, double dt) {
-  put(dst, smoothed(read(src), rho, sigma, dt));
+  put(dst, near_step(read(src), whole_key("anisotropic_smooth", {rho, sigma, dt}),
+                     [rho, sigma, dt](const cv::Mat& picture) {
+                       return smoothed(picture, rho, sigma, dt);
+                     }));
 }
 
 void CvSmoothing::anisotropic_smooth_new(Handle src, Handle dst, double rho, double sigma,

@@ -42,7 +42,21 @@ void CvEdges::emboss(Handle src, Handle dst, double amount) {
 }
 
 void CvEdges::sharpen(Handle img, double amount, int shock) {
-  put(img, pixels::sharpened(read(img), finite(amount, "a sharpening amount"), shock == 1));
+  const double a = finite(amount, "a sharpening amount");
+  const bool shocked = shock == 1;
+  const cv::Mat& source = read(img);
+  if (!place_of(source).in_tile) {
+    put(img, pixels::sharpened(source, a, shocked));
+    return;
+  }
+  // In a tile, the largest magnitude that the sharpening is scaled by is the whole picture's.
+  const double peak = measure_whole(
+      source, whole_key("sharpening peak", {double(shocked)}),
+      [shocked](const cv::Mat& whole) { return pixels::sharpening_peak(whole, shocked); });
+  put(img, near_step(source, whole_key("sharpen", {a, double(shocked), peak}),
+                     [a, shocked, peak](const cv::Mat& picture) {
+                       return pixels::sharpened(picture, a, shocked, peak);
+                     }));
 }
 
 namespace {
@@ -118,7 +132,17 @@ void CvValues::min_f(Handle img, Handle dst, double value) {
 }
 
 void CvValues::normalize_char(Handle src, Handle dst) {
-  put(dst, pixels::stretched(pixels::as_kind(read(src), read(src).channels(), CV_8U)));
+  const cv::Mat& source = read(src);
+  const cv::Mat picture = pixels::as_kind(source, source.channels(), CV_8U);
+  // In a tile, the range is the whole picture's, so that every tile is stretched alike.
+  auto range_end = [&](bool most) {
+    return measure_whole(source, most ? "largest value" : "least value", [&](const cv::Mat& whole) {
+      double lo = 0, hi = 0;
+      cv::minMaxLoc(pixels::as_kind(whole, whole.channels(), CV_8U).reshape(1), &lo, &hi);
+      return most ? hi : lo;
+    });
+  };
+  put(dst, pixels::stretched(picture, range_end(false), range_end(true)));
 }
 
 void CvValues::apply_lut(Handle src, Handle dst, Handle lut) {

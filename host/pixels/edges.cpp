@@ -125,10 +125,9 @@ void laplacian_row(const cv::Mat& src, int y, const Use& use) {
   }
 }
 
-// Inverse diffusion of a picture of depth T: two passes over it, one for the Laplacian's
-// largest magnitude and one for the result, each on all cores.
+// The largest magnitude of the Laplacian of a picture of depth T, on all cores.
 template <class T>
-cv::Mat inverse_diffusion(const cv::Mat& src, double amount) {
+float laplacian_peak(const cv::Mat& src) {
   constexpr int kChunks = 64;
   std::array<float, kChunks> largest{};
   const int chunks = std::min(kChunks, src.rows);
@@ -141,7 +140,12 @@ cv::Mat inverse_diffusion(const cv::Mat& src, double amount) {
       largest[static_cast<std::size_t>(chunk)] = most;
     }
   });
-  const float most = *std::max_element(largest.begin(), largest.begin() + chunks);
+  return *std::max_element(largest.begin(), largest.begin() + chunks);
+}
+
+// Inverse diffusion of a picture of depth T, its Laplacian scaled by `amount / most`.
+template <class T>
+cv::Mat inverse_diffusion(const cv::Mat& src, double amount, double most) {
   if (!(most > 0)) {
     return src.clone();
   }
@@ -158,45 +162,80 @@ cv::Mat inverse_diffusion(const cv::Mat& src, double amount) {
   return out;
 }
 
-}  // namespace
+bool diffused_in_rows(const cv::Mat& src, bool shock) {
+  return !shock && src.rows > 0 && src.cols > 0 && (src.depth() == CV_8U || src.depth() == CV_32F);
+}
 
-cv::Mat sharpened(const cv::Mat& src, double amount, bool shock) {
-  if (!shock && src.rows > 0 && src.cols > 0) {
-    if (src.depth() == CV_8U) {
-      return inverse_diffusion<uchar>(src, amount);
-    }
-    if (src.depth() == CV_32F) {
-      return inverse_diffusion<float>(src, amount);
-    }
+// The picture in floats, its Laplacian, and for the shock filter its gradient's length.
+struct Stencils {
+  cv::Mat f, laplacian, gradient;
+};
+
+Stencils stencils(const cv::Mat& src, bool shock) {
+  Stencils s;
+  src.convertTo(s.f, CV_MAKETYPE(CV_32F, src.channels()));
+  cv::Laplacian(s.f, s.laplacian, CV_32F, 1, 1, 0, cv::BORDER_REFLECT);
+  if (shock) {
+    cv::Mat gx, gy;
+    cv::Sobel(s.f, gx, CV_32F, 1, 0, 3, 0.125, 0, cv::BORDER_REFLECT);
+    cv::Sobel(s.f, gy, CV_32F, 0, 1, 3, 0.125, 0, cv::BORDER_REFLECT);
+    cv::sqrt(gx.mul(gx) + gy.mul(gy), s.gradient);
   }
-  cv::Mat f;
-  src.convertTo(f, CV_MAKETYPE(CV_32F, src.channels()));
-  cv::Mat laplacian;
-  cv::Laplacian(f, laplacian, CV_32F, 1, 1, 0, cv::BORDER_REFLECT);
+  return s;
+}
+
+double stencil_peak(const Stencils& s, bool shock) {
+  double most = 0;
+  if (shock) {
+    cv::minMaxLoc(s.gradient.reshape(1), nullptr, &most);
+  } else {
+    const cv::Mat magnitude = cv::abs(s.laplacian);
+    cv::minMaxLoc(magnitude.reshape(1), nullptr, &most);
+  }
+  return most;
+}
+
+cv::Mat sharpened_by(const cv::Mat& src, const Stencils& s, double amount, bool shock,
+                     double most) {
   cv::Mat out;
   if (!shock) {
-    double most = 0;
-    const cv::Mat magnitude = cv::abs(laplacian);
-    cv::minMaxLoc(magnitude.reshape(1), nullptr, &most);
-    out = most > 0 ? f - laplacian * (amount / most) : f;
+    out = most > 0 ? s.f - s.laplacian * (amount / most) : s.f;
   } else {
     // Each value moves against the sign of its Laplacian by its gradient's size.
-    cv::Mat gx, gy;
-    cv::Sobel(f, gx, CV_32F, 1, 0, 3, 0.125, 0, cv::BORDER_REFLECT);
-    cv::Sobel(f, gy, CV_32F, 0, 1, 3, 0.125, 0, cv::BORDER_REFLECT);
-    cv::Mat gradient;
-    cv::sqrt(gx.mul(gx) + gy.mul(gy), gradient);
-    cv::Mat sign = (laplacian > 0) / 255;
-    cv::Mat negative = (laplacian < 0) / 255;
+    cv::Mat sign = (s.laplacian > 0) / 255;
+    cv::Mat negative = (s.laplacian < 0) / 255;
     sign.convertTo(sign, CV_32F);
     negative.convertTo(negative, CV_32F);
-    double most = 0;
-    cv::minMaxLoc(gradient.reshape(1), nullptr, &most);
-    out = f - (sign - negative).mul(gradient) * (most > 0 ? amount / most : 0.0);
+    out = s.f - (sign - negative).mul(s.gradient) * (most > 0 ? amount / most : 0.0);
   }
   cv::Mat result;
   out.convertTo(result, src.type());
   return result;
+}
+
+}  // namespace
+
+double sharpening_peak(const cv::Mat& src, bool shock) {
+  if (diffused_in_rows(src, shock)) {
+    return src.depth() == CV_8U ? laplacian_peak<uchar>(src) : laplacian_peak<float>(src);
+  }
+  return stencil_peak(stencils(src, shock), shock);
+}
+
+cv::Mat sharpened(const cv::Mat& src, double amount, bool shock, double peak) {
+  if (diffused_in_rows(src, shock)) {
+    return src.depth() == CV_8U ? inverse_diffusion<uchar>(src, amount, peak)
+                                : inverse_diffusion<float>(src, amount, peak);
+  }
+  return sharpened_by(src, stencils(src, shock), amount, shock, peak);
+}
+
+cv::Mat sharpened(const cv::Mat& src, double amount, bool shock) {
+  if (diffused_in_rows(src, shock)) {
+    return sharpened(src, amount, shock, sharpening_peak(src, shock));
+  }
+  const Stencils s = stencils(src, shock);
+  return sharpened_by(src, s, amount, shock, stencil_peak(s, shock));
 }
 
 }  // namespace host::pixels

@@ -16,5 +16,10 @@ cv::Mat embossed(const cv::Mat& src, double amount);
 // Inverse diffusion (`shock` false): the Laplacian subtracted, scaled so that its largest
 // magnitude is `amount`; or a shock filter (`shock` true). Float pictures are not clamped.
 cv::Mat sharpened(const cv::Mat& src, double amount, bool shock);
+// The largest magnitude that `sharpened` scales the picture's change by: its Laplacian's, or for
+// the shock filter its gradient's; and the sharpening scaled by a `peak` given instead (as a
+// whole picture's, for a part of it).
+double sharpening_peak(const cv::Mat& src, bool shock);
+cv::Mat sharpened(const cv::Mat& src, double amount, bool shock, double peak);
 
 }  // namespace host::pixels

@@ -33,6 +33,10 @@ cv::Mat looked_up(const cv::Mat& src, const cv::Mat& lut) {
 cv::Mat stretched(const cv::Mat& src) {
   double lo = 0, hi = 0;
   cv::minMaxLoc(src.reshape(1), &lo, &hi);
+  return stretched(src, lo, hi);
+}
+
+cv::Mat stretched(const cv::Mat& src, double lo, double hi) {
   if (hi <= lo) {
     return src.clone();
   }

@@ -30,8 +30,9 @@ TEST(Tiling, ExampleTiledGivesThePhotoBack) {
   }
 }
 
-// Each worker is told where its tile lies and sees the photo there; a tile that would reach past
-// the photo's edge ends at it, as the photo does.
+// Each worker is told where its tile lies and sees the photo there, of the photo's kind even
+// where the worker before it left its tile grey and in floats; a tile that would reach past the
+// photo's edge ends at it, as the photo does.
 TEST(Tiling, WorkersSeeTheirPlaceAndTheirPieceOfThePhoto) {
   for (const cv::Size size : {cv::Size(97, 61), cv::Size(203, 151)}) {
     for (const int grid : {2, 3, 7, 11}) {
@@ -46,6 +47,7 @@ TEST(Tiling, WorkersSeeTheirPlaceAndTheirPieceOfThePhoto) {
           host.run,
           [&](efx::Handle tile, efx::Handle) {
             const cv::Mat& seen = host.at(tile);
+            ASSERT_EQ(seen.type(), photo.type());
             const auto place = host.layer.place_of(seen);
             ASSERT_TRUE(place.in_tile);
             EXPECT_EQ(place.picture, size);
@@ -55,6 +57,8 @@ TEST(Tiling, WorkersSeeTheirPlaceAndTheirPieceOfThePhoto) {
                 << size << " grid " << grid << " tile at " << place.origin;
             reached_the_corner |= area.br() == cv::Point(size.width, size.height);
             ++tiles;
+            host.layer.convert_rgb_to_bw(tile, tile);
+            host.layer.convert_to_float(tile, tile, 1);
           },
           source, {static_cast<double>(size.width), static_cast<double>(size.height)}, {}, result,
           {.size = static_cast<double>(grid), .overlap = 6});

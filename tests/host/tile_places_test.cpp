@@ -61,6 +61,47 @@ TEST(TilePlaces, AWholeStepAfterSmoothingSeesTheWholeSmoothedPicture) {
       "wash, wash, segment");
 }
 
+// Steps that scale by a statistic of their picture take it from the whole picture, also after
+// steps at each pixel: each tile is stretched by the whole's range, not by its own, and
+// sharpened by the whole's largest change (but for the rim, where its neighbours are mirrored).
+TEST(TilePlaces, StatisticsAreTheWholePictures) {
+  // A photo of a narrow range whose halves differ, so that no tile holds both its ends.
+  cv::Mat photo = efx_test::photo({90, 70});
+  photo.convertTo(photo, photo.type(), 0.25, 40);
+  photo.colRange(45, 90) += cv::Scalar::all(100);
+  efx_test::OnHost whole_host;
+  const Handle whole = whole_host.put(photo);
+  whole_host.layer.convert_to_float(whole, whole, 1);
+  whole_host.layer.convert_to_char(whole, whole, 1);
+  whole_host.layer.normalize_char(whole, whole);
+  efx_test::OnHost host;
+  expect_tiles_cut_from(
+      host, photo, whole_host.at(whole),
+      [&](Handle tile) {
+        host.layer.convert_to_float(tile, tile, 1);
+        host.layer.convert_to_char(tile, tile, 1);
+        host.layer.normalize_char(tile, tile);
+      },
+      "convert, convert, normalize");
+
+  const Handle sharp = whole_host.put(photo);
+  whole_host.layer.sharpen(sharp, 60, 0);
+  const cv::Mat sharpened = whole_host.at(sharp);
+  efx_test::OnHost tiled;
+  const Handle source = tiled.put(photo);
+  const efx::Size size{static_cast<double>(photo.cols), static_cast<double>(photo.rows)};
+  efx::split_fun(tiled.run,
+                 [&](Handle tile, Handle) {
+                   const cv::Point origin = tiled.layer.place_of(tiled.at(tile)).origin;
+                   tiled.layer.sharpen(tile, 60, 0);
+                   const cv::Mat& got = tiled.at(tile);
+                   const cv::Rect inner(1, 1, got.cols - 2, got.rows - 2);
+                   EXPECT_EQ(efx_test::max_difference(got(inner), sharpened(inner + origin)), 0)
+                       << "sharpen: tile at " << origin;
+                 },
+                 source, size, {}, tiled.layer.create_image(size), {.size = 3, .overlap = 5});
+}
+
 // A tile laid over a picture of the whole's size (a texture fitted to the photo) meets the
 // piece of it that lies under the tile.
 TEST(TilePlaces, ABlendWithAWholeSizedPictureTakesThePieceUnderTheTile) {
