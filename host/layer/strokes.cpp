@@ -231,8 +231,11 @@ void CvStrokes::morph(Handle src, Handle dst, Handle texture) {
   const cv::Mat& target = read(dst);
   cv::Mat canvas = pixels::as_kind(target, 3, CV_8U).clone();
   const cv::Mat picture = pixels::fitted(read(src), canvas.size());
-  pixels::texture_strokes(picture, canvas, pixels::brush_from_picture(read(texture)),
-                          piece_of(picture, false));
+  pixels::PieceOf piece = piece_of(picture, false);
+  piece.whole = whole_of(picture);
+  piece.working_flow = summary_of_whole(
+      picture, "working flow", [](const cv::Mat& whole) { return pixels::working_flow(whole); });
+  pixels::texture_strokes(picture, canvas, pixels::brush_from_picture(read(texture)), piece);
   put(dst, pixels::as_kind(canvas, target.channels(), target.depth()));
 }
 
