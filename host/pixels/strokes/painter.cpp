@@ -172,16 +172,24 @@ int paint_strokes(const BlurredPhoto& blurred, cv::Mat& canvas, const Flow& flow
     const int first_y = std::max(0, origin.y - margin) / step * step;
     const int end_x = std::min(origin.x + size.width + margin, whole.width);
     const int end_y = std::min(origin.y + size.height + margin, whole.height);
-    const auto on_piece = [&](cv::Point2f p) {
+    const cv::Point2f shift(origin);
+    // Beyond the piece its surround is read, at the pixel nearest to a point.
+    const auto off_piece = [&](cv::Point2f p) {
+      const long x = std::lround(p.x), y = std::lround(p.y);
+      return around != nullptr && (x < 0 || y < 0 || x >= size.width || y >= size.height);
+    };
+    const auto sample = [&](cv::Point2f p) {
+      if (off_piece(p)) {
+        const cv::Point2f at(float(std::lround(p.x)), float(std::lround(p.y)));
+        return Sample{around->colour(at + shift), canvas.at<cv::Vec3f>(nearest(canvas, p))};
+      }
       const cv::Point at = nearest(ref, p);
       return Sample{ref.at<cv::Vec3f>(at), canvas.at<cv::Vec3f>(at)};
     };
-    const auto piece_direction = [&](cv::Point2f p) { return flow.at(p.x, p.y); };
-    const cv::Point2f shift(origin);
-    const auto beyond = [&](cv::Point2f p) {
-      return Sample{around->colour(p + shift), canvas.at<cv::Vec3f>(nearest(canvas, p))};
+    const auto direction = [&](cv::Point2f p) {
+      return off_piece(p) ? around->direction(p + shift) : flow.at(p.x, p.y);
     };
-    const auto beyond_direction = [&](cv::Point2f p) { return around->direction(p + shift); };
+    const cv::Rect2f bounds = around != nullptr ? in_picture : on_canvas;
     const int grid_rows = std::max(0, (end_y - first_y + step - 1) / step);
     std::vector<std::vector<Planned>> planned_rows(static_cast<std::size_t>(grid_rows));
     cv::parallel_for_(cv::Range(0, grid_rows), [&](const cv::Range& range) {
@@ -226,7 +234,9 @@ int paint_strokes(const BlurredPhoto& blurred, cv::Mat& canvas, const Flow& flow
             const int sx = std::clamp(int(start.x), 0, size.width - 1);
             const int sy = std::clamp(int(start.y), 0, size.height - 1);
             cv::Vec3f colour =
-                beyond_piece ? around->colour(start + shift) : ref.at<cv::Vec3f>(sy, sx);
+                beyond_piece
+                    ? around->colour(cv::Point2f(std::floor(start.x), std::floor(start.y)) + shift)
+                    : ref.at<cv::Vec3f>(sy, sx);
             if (brush.colour_jitter > 0) {
               const float j = (hash01(ux, uy, uk + 2) - 0.5f) * brush.colour_jitter * 255;
               for (int c = 0; c < 3; ++c) {
@@ -236,11 +246,8 @@ int paint_strokes(const BlurredPhoto& blurred, cv::Mat& canvas, const Flow& flow
               }
             }
             const float turn = (hash01(ux, uy, uk + 7) - 0.5f) * 2 * brush.angle_jitter;
-            std::vector<cv::Point2f> path = beyond_piece
-                                                ? trace(beyond, beyond_direction, in_picture, start,
-                                                        colour, radius, settings, turn)
-                                                : trace(on_piece, piece_direction, on_canvas, start,
-                                                        colour, radius, settings, turn);
+            std::vector<cv::Point2f> path =
+                trace(sample, direction, bounds, start, colour, radius, settings, turn);
             if (beyond_piece && !reaches(path, width, on_canvas)) {
               continue;
             }
