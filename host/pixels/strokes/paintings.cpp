@@ -435,9 +435,8 @@ void texture_strokes(const cv::Mat& src, cv::Mat& canvas, const cv::Mat& tip,
   } else {
     flow = edge_tangent_flow(src, flow_of(piece));
   }
-  const cv::Mat f = float_colour(src);
   cv::Mat painted = float_colour(canvas);
-  paint_strokes(f, painted, flow, paint);
+  paint_strokes(float_colour(src), painted, flow, paint);
   canvas = to_8bit(painted);
 }
 
