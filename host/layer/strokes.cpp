@@ -196,7 +196,24 @@ void CvStrokes::strokes(Handle src, Handle dst, const efx::HairSettings& setting
     finite(v, "a stroke setting");
   }
   const cv::Mat& picture = read(src);
-  put(dst, pixels::pen_hairs(picture, settings, piece_of(picture, true)));
+  pixels::PieceOf piece = piece_of(picture, true);
+  const cv::Mat* whole = whole_of(picture);
+  if (whole == nullptr) {
+    put(dst, pixels::pen_hairs(picture, settings, piece));
+    return;
+  }
+  // Hairs are longer than a tile's overlap: the tile grows those whose seeds lie around it too,
+  // on the whole picture there, and along the whole picture's flow.
+  piece.working_flow = summary_of_whole(picture, "working flow",
+                                        [](const cv::Mat& of) { return pixels::working_flow(of); });
+  const int margin = int(std::ceil(std::clamp(settings.max_end, 2.0, 400.0) / 2 +
+                                   std::clamp(settings.spacing, 1.0, 50.0) + 3));
+  const cv::Rect tile(piece.place.origin, picture.size());
+  const cv::Rect area = cv::Rect(tile.tl() - cv::Point(margin, margin),
+                                 tile.size() + cv::Size(2 * margin, 2 * margin)) &
+                        cv::Rect(cv::Point(), whole->size());
+  piece.place.origin = area.tl();
+  put(dst, pixels::pen_hairs((*whole)(area), settings, piece)(tile - area.tl()).clone());
 }
 
 void CvStrokes::sbr(Handle src, Handle canvas, const std::array<Handle, 3>& sprites,

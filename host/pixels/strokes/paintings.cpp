@@ -500,7 +500,10 @@ cv::Mat pen_hairs(const cv::Mat& src, const efx::HairSettings& settings, const P
     cv::minMaxLoc(edges, nullptr, &most);
   }
   edges *= most > 0 ? 255.0 / most : 0.0;
-  const Flow flow = edge_tangent_flow(src, flow_of(piece));
+  const Flow flow = piece.working_flow != nullptr
+                        ? flow_of_piece(*piece.working_flow, piece.place.whole,
+                                        cv::Rect(piece.place.origin, src.size()))
+                        : edge_tangent_flow(src, flow_of(piece));
   const float threshold = 255 - std::clamp(float(settings.sensitivity), 0.0f, 255.0f);
   const float spacing = std::clamp(float(settings.spacing), 1.0f, 50.0f);
   const float turn = std::clamp(float(settings.max_curviness), 1.0f, 90.0f) * kPi / 180;
