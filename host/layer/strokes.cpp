@@ -162,7 +162,8 @@ cv::Mat preset_tip(const efx::ImpressionistSettings& settings) {
 
 pixels::PieceOf CvStrokes::piece_of(const cv::Mat& picture, bool edges) {
   const Place place = place_of(picture);
-  pixels::PieceOf piece{{place.origin, place.picture}};
+  pixels::PieceOf piece;
+  piece.place = {place.origin, place.picture};
   if (place.in_tile) {
     // The peaks that scale the flow and the edges are the whole picture's.
     piece.flow_peak = measure_whole(picture, "flow peak",
@@ -213,7 +214,8 @@ void CvStrokes::strokes(Handle src, Handle dst, const efx::HairSettings& setting
                                  tile.size() + cv::Size(2 * margin, 2 * margin)) &
                         cv::Rect(cv::Point(), whole->size());
   piece.place.origin = area.tl();
-  put(dst, pixels::pen_hairs((*whole)(area), settings, piece)(tile - area.tl()).clone());
+  piece.shown = tile - area.tl();
+  put(dst, pixels::pen_hairs((*whole)(area), settings, piece));
 }
 
 void CvStrokes::sbr(Handle src, Handle canvas, const std::array<Handle, 3>& sprites,

@@ -602,7 +602,16 @@ cv::Mat pen_hairs(const cv::Mat& src, const efx::HairSettings& settings, const P
       }
     }
   }
-  cv::Mat paper(src.size(), CV_32FC3,
+  // Only the part of the piece that is shown is drawn.
+  const cv::Rect shown = piece.shown.empty() ? cv::Rect(cv::Point(), src.size()) : piece.shown;
+  if (shown.tl() != cv::Point()) {
+    for (Stroke& hair : hairs) {
+      for (cv::Point2f& p : hair.path) {
+        p -= cv::Point2f(shown.tl());
+      }
+    }
+  }
+  cv::Mat paper(shown.size(), CV_32FC3,
                 cv::Scalar(settings.background.b, settings.background.g, settings.background.r));
   sweep_strokes(paper, hairs);
   return to_8bit(paper);

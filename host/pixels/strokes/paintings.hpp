@@ -23,6 +23,8 @@ struct PieceOf {
   const cv::Mat* whole = nullptr;
   // That picture's `working_flow`, where at hand: every piece then follows the same directions.
   const cv::Mat* working_flow = nullptr;
+  // The part of the piece that is shown, where only that is drawn (by `pen_hairs`); empty: all.
+  cv::Rect shown;
 };
 
 // The largest edge strength of `src` that `pen_hairs` scales its edges by, found a band of rows
