@@ -152,6 +152,7 @@ void LayerState::release_all() {
   steps_.clear();
   made_in_tile_.clear();
   measures_.clear();
+  summaries_.clear();
 }
 
 void LayerState::open_tile(const TileView& view) {
@@ -159,6 +160,7 @@ void LayerState::open_tile(const TileView& view) {
     wholes_.clear();
     steps_.clear();
     measures_.clear();
+    summaries_.clear();
     wholes_of_ = view.picture;
   }
   made_in_tile_.clear();
@@ -356,6 +358,20 @@ double LayerState::measure_whole(const cv::Mat& picture, const std::string& key,
     it = measures_.emplace(made_by, measure(whole_by(*chain))).first;
   }
   return it->second;
+}
+
+const cv::Mat* LayerState::summary_of_whole(const cv::Mat& picture, const std::string& key,
+                                            const std::function<cv::Mat(const cv::Mat&)>& make) {
+  const std::optional<std::string> chain = chain_of(picture);
+  if (!chain) {
+    return nullptr;
+  }
+  const std::string made_by = *chain + "\n" + key;
+  auto it = summaries_.find(made_by);
+  if (it == summaries_.end()) {
+    it = summaries_.emplace(made_by, make(whole_by(*chain))).first;
+  }
+  return &it->second;
 }
 
 std::size_t LayerState::owned_held() const {

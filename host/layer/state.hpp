@@ -140,6 +140,11 @@ class LayerState {
   // takes a picture: from the whole picture that the open tile was cut from, once under `key`.
   double measure_whole(const cv::Mat& picture, const std::string& key,
                        const std::function<double(const cv::Mat&)>& measure);
+  // `make(whole)`, a small picture of any size that sums up the whole picture (a field at a
+  // working size), made once under `key` from the whole picture that the open tile `picture`
+  // was cut from; nullptr where `picture` is no such cut.
+  const cv::Mat* summary_of_whole(const cv::Mat& picture, const std::string& key,
+                                  const std::function<cv::Mat(const cv::Mat&)>& make);
 
   efx::Handle add(cv::Mat picture, bool loaded = false);
   void release(efx::Handle handle);
@@ -184,6 +189,7 @@ class LayerState {
   // keys that made them.
   std::map<std::string, cv::Mat> wholes_;
   std::map<std::string, double> measures_;
+  std::map<std::string, cv::Mat> summaries_;
   efx::Handle wholes_of_;
   // The steps of `near_step` by the chain of keys that ends with them, to make their whole
   // pictures when one is needed; and what they made in the open tile, by the same chains.

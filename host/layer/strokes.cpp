@@ -186,7 +186,8 @@ cv::Mat preset_tip(const efx::ImpressionistSettings& settings) {
 
 pixels::PieceOf CvStrokes::piece_of(const cv::Mat& picture, bool edges) {
   const Place place = place_of(picture);
-  pixels::PieceOf piece{{place.origin, place.picture}};
+  pixels::PieceOf piece;
+  piece.place = {place.origin, place.picture};
   if (place.in_tile) {
     // The peaks that scale the flow and the edges are the whole picture's.
     piece.flow_peak = measure_whole(picture, "flow peak",
@@ -220,7 +221,25 @@ void CvStrokes::strokes(Handle src, Handle dst, const efx::HairSettings& setting
     finite(v, "a stroke setting");
   }
   const cv::Mat& picture = read(src);
-  put(dst, pixels::pen_hairs(picture, settings, piece_of(picture, true)));
+  pixels::PieceOf piece = piece_of(picture, true);
+  const cv::Mat* whole = whole_of(picture);
+  if (whole == nullptr) {
+    put(dst, pixels::pen_hairs(picture, settings, piece));
+    return;
+  }
+  // Hairs are longer than a tile's overlap: the tile grows those whose seeds lie around it too,
+  // on the whole picture there, and along the whole picture's flow.
+  piece.working_flow = summary_of_whole(picture, "working flow",
+                                        [](const cv::Mat& of) { return pixels::working_flow(of); });
+  const int margin = int(std::ceil(std::clamp(settings.max_end, 2.0, 400.0) / 2 +
+                                   std::clamp(settings.spacing, 1.0, 50.0) + 3));
+  const cv::Rect tile(piece.place.origin, picture.size());
+  const cv::Rect area = cv::Rect(tile.tl() - cv::Point(margin, margin),
+                                 tile.size() + cv::Size(2 * margin, 2 * margin)) &
+                        cv::Rect(cv::Point(), whole->size());
+  piece.place.origin = area.tl();
+  piece.shown = tile - area.tl();
+  put(dst, pixels::pen_hairs((*whole)(area), settings, piece));
 }
 
 void CvStrokes::sbr(Handle src, Handle canvas, const std::array<Handle, 3>& sprites,
@@ -255,8 +274,11 @@ void CvStrokes::morph(Handle src, Handle dst, Handle texture) {
   const cv::Mat& target = read(dst);
   cv::Mat canvas = pixels::as_kind(target, 3, CV_8U).clone();
   const cv::Mat picture = pixels::fitted(read(src), canvas.size());
-  pixels::texture_strokes(picture, canvas, pixels::brush_from_picture(read(texture)),
-                          piece_of(picture, false));
+  pixels::PieceOf piece = piece_of(picture, false);
+  piece.whole = whole_of(picture);
+  piece.working_flow = summary_of_whole(
+      picture, "working flow", [](const cv::Mat& whole) { return pixels::working_flow(whole); });
+  pixels::texture_strokes(picture, canvas, pixels::brush_from_picture(read(texture)), piece);
   put(dst, pixels::as_kind(canvas, target.channels(), target.depth()));
 }
 

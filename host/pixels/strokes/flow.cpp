@@ -109,7 +109,15 @@ double flow_peak(const cv::Mat& src, const FlowSettings& settings) {
   return most;
 }
 
-Flow edge_tangent_flow(const cv::Mat& src, const FlowSettings& settings) {
+namespace {
+
+// The smoothed unit tangents at the working size, and the normalised magnitude.
+struct Tangents {
+  double scale = 1;
+  cv::Mat tx, ty, mag;
+};
+
+Tangents smoothed_tangents(const cv::Mat& src, const FlowSettings& settings) {
   Gradients g = working_gradients(src, settings);
   const double scale = g.scale;
   const cv::Mat &gx = g.gx, &gy = g.gy;
@@ -134,6 +142,15 @@ Flow edge_tangent_flow(const cv::Mat& src, const FlowSettings& settings) {
     smooth_tangents(tx, ty, mag, radius, 1, 0);
     smooth_tangents(tx, ty, mag, radius, 0, 1);
   }
+  return {scale, tx, ty, mag};
+}
+
+}  // namespace
+
+Flow edge_tangent_flow(const cv::Mat& src, const FlowSettings& settings) {
+  Tangents t = smoothed_tangents(src, settings);
+  const double scale = t.scale;
+  const cv::Mat &tx = t.tx, &ty = t.ty, &mag = t.mag;
   Flow flow;
   if (scale < 1) {
     // The doubled angle scales up without the sign flips of opposite tangents.
@@ -164,6 +181,70 @@ Flow edge_tangent_flow(const cv::Mat& src, const FlowSettings& settings) {
     flow.ty = ty;
     flow.magnitude = mag;
   }
+  return flow;
+}
+
+cv::Mat working_flow(const cv::Mat& src, const FlowSettings& settings) {
+  const Tangents t = smoothed_tangents(src, settings);
+  cv::Mat out(t.tx.size(), CV_32FC2);
+  for (int y = 0; y < out.rows; ++y) {
+    for (int x = 0; x < out.cols; ++x) {
+      const float a = std::atan2(t.ty.at<float>(y, x), t.tx.at<float>(y, x));
+      out.at<cv::Vec2f>(y, x) = t.scale < 1 ? cv::Vec2f(std::cos(2 * a), std::sin(2 * a))
+                                            : cv::Vec2f(t.tx.at<float>(y, x), t.ty.at<float>(y, x));
+    }
+  }
+  return out;
+}
+
+cv::Vec2f working_direction(const cv::Mat& working, cv::Size size, cv::Point2f p) {
+  const int x = std::clamp(int(std::lround(p.x)), 0, size.width - 1);
+  const int y = std::clamp(int(std::lround(p.y)), 0, size.height - 1);
+  if (working.size() == size) {
+    return working.at<cv::Vec2f>(y, x);
+  }
+  // As a bilinear scaling up maps a pixel's centre onto the working size.
+  const auto source = [](int at, int from, int to, int& i0, float& f) {
+    const float s = (float(at) + 0.5f) * float(from) / float(to) - 0.5f;
+    i0 = int(std::floor(s));
+    f = s - float(i0);
+    if (i0 < 0) {
+      i0 = 0;
+      f = 0;
+    }
+    if (i0 >= from - 1) {
+      i0 = from - 1;
+      f = 0;
+    }
+  };
+  int x0 = 0, y0 = 0;
+  float fx = 0, fy = 0;
+  source(x, working.cols, size.width, x0, fx);
+  source(y, working.rows, size.height, y0, fy);
+  const int x1 = std::min(x0 + 1, working.cols - 1), y1 = std::min(y0 + 1, working.rows - 1);
+  const cv::Vec2f top =
+      working.at<cv::Vec2f>(y0, x0) * (1 - fx) + working.at<cv::Vec2f>(y0, x1) * fx;
+  const cv::Vec2f bottom =
+      working.at<cv::Vec2f>(y1, x0) * (1 - fx) + working.at<cv::Vec2f>(y1, x1) * fx;
+  const cv::Vec2f c = top * (1 - fy) + bottom * fy;
+  const float a = 0.5f * std::atan2(c[1], c[0]);
+  return {std::cos(a), std::sin(a)};
+}
+
+Flow flow_of_piece(const cv::Mat& working, cv::Size size, cv::Rect area) {
+  Flow flow;
+  flow.tx.create(area.size(), CV_32F);
+  flow.ty.create(area.size(), CV_32F);
+  cv::parallel_for_(cv::Range(0, area.height), [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+      for (int x = 0; x < area.width; ++x) {
+        const cv::Vec2f t =
+            working_direction(working, size, cv::Point2f(float(area.x + x), float(area.y + y)));
+        flow.tx.at<float>(y, x) = t[0];
+        flow.ty.at<float>(y, x) = t[1];
+      }
+    }
+  });
   return flow;
 }
 

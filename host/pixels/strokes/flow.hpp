@@ -28,6 +28,16 @@ Flow edge_tangent_flow(const cv::Mat& src, const FlowSettings& settings = {});
 // The largest gradient magnitude that `edge_tangent_flow` finds in `src` at its working size.
 double flow_peak(const cv::Mat& src, const FlowSettings& settings = {});
 
+// The flow of `src` at its working size, for pieces of it to take their flow from: the doubled
+// angles (cos 2a, sin 2a) that `edge_tangent_flow` scales up, or the tangents themselves where
+// the working size is the picture's. CV_32FC2.
+cv::Mat working_flow(const cv::Mat& src, const FlowSettings& settings = {});
+// The unit tangent that `edge_tangent_flow` gives at the pixel nearest to `p` of a picture of
+// `size`, from its `working_flow`; any point of the picture, so that every piece finds the same.
+cv::Vec2f working_direction(const cv::Mat& working, cv::Size size, cv::Point2f p);
+// The flow of the piece `area` of a picture of `size` from its `working_flow` (no magnitude).
+Flow flow_of_piece(const cv::Mat& working, cv::Size size, cv::Rect area);
+
 // A streamline through (x, y): `steps` steps of `step` pixels in each direction along the flow,
 // stopping early where it turns by more than `max_turn` radians in one step or leaves the
 // picture. Points run from one end to the other.

@@ -52,22 +52,28 @@ CellError cell_error(const cv::Mat& error, const cv::Rect& cell) {
   return out;
 }
 
-// A stroke from `start`, as long as the reference keeps its colour better than the canvas does.
-std::vector<cv::Point2f> trace(const cv::Mat& ref, const cv::Mat& canvas, const Flow& flow,
-                               cv::Point2f start, const cv::Vec3f& colour, float radius,
-                               const PaintSettings& settings, float first_turn) {
+// What a stroke's tracing reads at a point: the reference and the canvas there.
+struct Sample {
+  cv::Vec3f ref, canvas;
+};
+
+// A stroke from `start`, as long as the reference keeps its colour better than the canvas does;
+// `sample` and `direction` read the picture at a point, and the stroke stops a radius beyond
+// `bounds`.
+template <class SampleAt, class DirectionAt>
+std::vector<cv::Point2f> trace(const SampleAt& sample, const DirectionAt& direction,
+                               const cv::Rect2f& bounds, cv::Point2f start, const cv::Vec3f& colour,
+                               float radius, const PaintSettings& settings, float first_turn) {
   std::vector<cv::Point2f> path{start};
   cv::Point2f p = start;
   cv::Vec2f last(0, 0);
   for (int i = 1; i <= settings.max_length; ++i) {
-    const int x = std::clamp(int(std::lround(p.x)), 0, ref.cols - 1);
-    const int y = std::clamp(int(std::lround(p.y)), 0, ref.rows - 1);
-    const cv::Vec3f r = ref.at<cv::Vec3f>(y, x);
+    const Sample at = sample(p);
     if (i > settings.min_length &&
-        colour_distance(r, canvas.at<cv::Vec3f>(y, x)) < colour_distance(r, colour)) {
+        colour_distance(at.ref, at.canvas) < colour_distance(at.ref, colour)) {
       break;
     }
-    cv::Vec2f d = flow.at(p.x, p.y);
+    cv::Vec2f d = direction(p);
     if (i == 1 && first_turn != 0) {
       const float c = std::cos(first_turn), s = std::sin(first_turn);
       d = cv::Vec2f(c * d[0] - s * d[1], s * d[0] + c * d[1]);
@@ -84,14 +90,33 @@ std::vector<cv::Point2f> trace(const cv::Mat& ref, const cv::Mat& canvas, const 
       d /= n;
     }
     p += cv::Point2f(d[0] * radius, d[1] * radius);
-    if (p.x < -radius || p.y < -radius || p.x > float(ref.cols) + radius ||
-        p.y > float(ref.rows) + radius) {
+    if (p.x < bounds.x - radius || p.y < bounds.y - radius ||
+        p.x > bounds.x + bounds.width + radius || p.y > bounds.y + bounds.height + radius) {
       break;
     }
     path.push_back(p);
     last = d;
   }
   return path;
+}
+
+// The pixel nearest to `p` in `m`.
+cv::Point nearest(const cv::Mat& m, cv::Point2f p) {
+  return {std::clamp(int(std::lround(p.x)), 0, m.cols - 1),
+          std::clamp(int(std::lround(p.y)), 0, m.rows - 1)};
+}
+
+// Whether a stroke of `width` along `path` reaches into `area`.
+bool reaches(const std::vector<cv::Point2f>& path, float width, const cv::Rect2f& area) {
+  float left = path.front().x, right = left, top = path.front().y, bottom = top;
+  for (const cv::Point2f& p : path) {
+    left = std::min(left, p.x);
+    right = std::max(right, p.x);
+    top = std::min(top, p.y);
+    bottom = std::max(bottom, p.y);
+  }
+  return right + width > area.x && left - width < area.x + area.width && bottom + width > area.y &&
+         top - width < area.y + area.height;
 }
 
 }  // namespace
@@ -137,9 +162,34 @@ int paint_strokes(const BlurredPhoto& blurred, cv::Mat& canvas, const Flow& flow
     const cv::Rect whole(-origin, settings.place.whole.empty() ? size : settings.place.whole);
     const cv::Rect2f on_canvas(0, 0, float(size.width), float(size.height));
     const cv::Rect2f in_picture(whole);
-    const int first_x = origin.x / step * step, first_y = origin.y / step * step;
-    const int end_x = std::min(origin.x + size.width, whole.width);
-    const int end_y = std::min(origin.y + size.height, whole.height);
+    // The first layer of a canvas never painted also lays the strokes that start in the
+    // picture around it, when that is given: their cells were never painted either.
+    const Surround* around = layer == 0 && cover_everything && settings.surround != nullptr
+                                 ? settings.surround
+                                 : nullptr;
+    const int margin = around != nullptr ? std::max(0, around->margin) : 0;
+    const int first_x = std::max(0, origin.x - margin) / step * step;
+    const int first_y = std::max(0, origin.y - margin) / step * step;
+    const int end_x = std::min(origin.x + size.width + margin, whole.width);
+    const int end_y = std::min(origin.y + size.height + margin, whole.height);
+    const cv::Point2f shift(origin);
+    // Beyond the piece its surround is read, at the pixel nearest to a point.
+    const auto off_piece = [&](cv::Point2f p) {
+      const long x = std::lround(p.x), y = std::lround(p.y);
+      return around != nullptr && (x < 0 || y < 0 || x >= size.width || y >= size.height);
+    };
+    const auto sample = [&](cv::Point2f p) {
+      if (off_piece(p)) {
+        const cv::Point2f at(float(std::lround(p.x)), float(std::lround(p.y)));
+        return Sample{around->colour(at + shift), canvas.at<cv::Vec3f>(nearest(canvas, p))};
+      }
+      const cv::Point at = nearest(ref, p);
+      return Sample{ref.at<cv::Vec3f>(at), canvas.at<cv::Vec3f>(at)};
+    };
+    const auto direction = [&](cv::Point2f p) {
+      return off_piece(p) ? around->direction(p + shift) : flow.at(p.x, p.y);
+    };
+    const cv::Rect2f bounds = around != nullptr ? in_picture : on_canvas;
     const int grid_rows = std::max(0, (end_y - first_y + step - 1) / step);
     std::vector<std::vector<Planned>> planned_rows(static_cast<std::size_t>(grid_rows));
     cv::parallel_for_(cv::Range(0, grid_rows), [&](const cv::Range& range) {
@@ -150,7 +200,12 @@ int paint_strokes(const BlurredPhoto& blurred, cv::Mat& canvas, const Flow& flow
           // The cell within the picture, and the part of it on the canvas.
           const cv::Rect full = cv::Rect(gx - origin.x, gy - origin.y, step, step) & whole;
           const cv::Rect cell = full & cv::Rect(cv::Point(), size);
-          const CellError e = cell_error(error, cell);
+          CellError e;
+          if (cell.empty() && around != nullptr) {
+            e.most = e.mean = 1e6;  // never painted
+          } else {
+            e = cell_error(error, cell);
+          }
           const double most = e.most;
           const cv::Point where = e.where;
           const auto ux = std::uint32_t(gx), uy = std::uint32_t(gy);
@@ -171,12 +226,17 @@ int paint_strokes(const BlurredPhoto& blurred, cv::Mat& canvas, const Flow& flow
                 2 * radius * (1 + (hash01(ux, uy, uk + 8) - 0.5f) * brush.width_jitter);
             start += cv::Point2f((hash01(ux, uy, uk + 12) - 0.5f) * brush.shift * width,
                                  (hash01(ux, uy, uk + 13) - 0.5f) * brush.shift * width);
-            if (!on_canvas.contains(start) && in_picture.contains(start)) {
-              continue;  // a stroke of the picture beyond this piece
+            // A stroke of the picture beyond this piece is laid only from the surround.
+            const bool beyond_piece = !on_canvas.contains(start) && in_picture.contains(start);
+            if (beyond_piece && around == nullptr) {
+              continue;
             }
             const int sx = std::clamp(int(start.x), 0, size.width - 1);
             const int sy = std::clamp(int(start.y), 0, size.height - 1);
-            cv::Vec3f colour = ref.at<cv::Vec3f>(sy, sx);
+            cv::Vec3f colour =
+                beyond_piece
+                    ? around->colour(cv::Point2f(std::floor(start.x), std::floor(start.y)) + shift)
+                    : ref.at<cv::Vec3f>(sy, sx);
             if (brush.colour_jitter > 0) {
               const float j = (hash01(ux, uy, uk + 2) - 0.5f) * brush.colour_jitter * 255;
               for (int c = 0; c < 3; ++c) {
@@ -186,8 +246,12 @@ int paint_strokes(const BlurredPhoto& blurred, cv::Mat& canvas, const Flow& flow
               }
             }
             const float turn = (hash01(ux, uy, uk + 7) - 0.5f) * 2 * brush.angle_jitter;
-            Planned planned{trace(ref, canvas, flow, start, colour, radius, settings, turn), colour,
-                            width, hash01(ux, uy, uk + 9), 0};
+            std::vector<cv::Point2f> path =
+                trace(sample, direction, bounds, start, colour, radius, settings, turn);
+            if (beyond_piece && !reaches(path, width, on_canvas)) {
+              continue;
+            }
+            Planned planned{std::move(path), colour, width, hash01(ux, uy, uk + 9), 0};
             if (!brush.brushes.empty()) {
               planned.tip =
                   std::min(brush.brushes.size() - 1,

@@ -35,6 +35,14 @@ inline PaintLayer paint_layer(float radius, float threshold, const cv::Mat* brus
   return layer;
 }
 
+// The picture around a piece, for laying the first layer's strokes that start beyond the piece
+// and reach into it, as the whole picture lays them. Positions are the whole picture's pixels.
+struct Surround {
+  std::function<cv::Vec3f(cv::Point2f)> colour;     // the first layer's reference, 0..255
+  std::function<cv::Vec2f(cv::Point2f)> direction;  // the flow's unit tangent
+  int margin = 0;  // how far beyond the piece strokes may start, pixels
+};
+
 struct PaintSettings {
   std::vector<PaintLayer> layers;  // coarse to fine
   float blur = 0.5f;               // the reference picture's blur, a fraction of the radius
@@ -47,6 +55,9 @@ struct PaintSettings {
   // Where the canvas lies in the picture whose grid of cells and hashes it follows; an empty
   // whole is the canvas's own.
   Placement place{};
+  // Where set, the first layer also lays the strokes of the picture around a piece (drawn on a
+  // canvas that was never painted, its colour taken from the piece's nearest pixel).
+  const Surround* surround = nullptr;
 };
 
 // Paints `src` (CV_32FC3, values 0..255) over `canvas` (CV_32FC3 of its size). Where the

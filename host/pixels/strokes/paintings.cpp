@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <opencv2/imgproc.hpp>
+#include <optional>
 
 #include "host/pixels/edges.hpp"
 #include "host/pixels/kinds.hpp"
@@ -349,6 +350,65 @@ void sprite_strokes(const cv::Mat& src, cv::Mat& canvas, const std::array<cv::Ma
   canvas = to_8bit(painted);
 }
 
+namespace {
+
+// The picture around a piece for the first layer of `paint`, in a margin of the longest stroke:
+// its reference, found at a scale the reference's blur hides, and the whole picture's flow.
+struct PieceSurround {
+  cv::Mat reference;  // CV_32FC3, 0..255, `factor` whole-picture pixels to a pixel
+  Surround surround;
+};
+
+// Fills `out` in place: its samplers read its pictures where they lie.
+void find_surround(PieceSurround& out, const cv::Mat& src, const PieceOf& piece,
+                   const PaintSettings& paint) {
+  const PaintLayer& first = paint.layers.front();
+  const float radius = std::max(first.radius, 0.5f);
+  const float sigma = paint.blur * radius;
+  // A stroke's start lies within its length and half its widest width of what it covers; its
+  // reference needs three sigmas more.
+  out.surround.margin =
+      int(std::ceil(radius * (float(paint.max_length) + 1 + first.width_jitter / 2))) + 1;
+  const int k = std::max(1, int(sigma / 3));
+  const int reach = out.surround.margin + int(std::ceil(3 * sigma)) + k;
+  const cv::Rect whole_area(cv::Point(), piece.whole->size());
+  cv::Rect area = cv::Rect(piece.place.origin - cv::Point(reach, reach),
+                           src.size() + cv::Size(2 * reach, 2 * reach)) &
+                  whole_area;
+  // On the whole picture's grid of `k` pixels, so that every piece averages the same cells.
+  const cv::Point corner(area.x / k * k, area.y / k * k);
+  area = cv::Rect(corner, area.br() - corner);
+  cv::Mat small = (*piece.whole)(area);
+  if (k > 1) {
+    cv::resize(small, small, cv::Size(std::max(1, area.width / k), std::max(1, area.height / k)), 0,
+               0, cv::INTER_AREA);
+  }
+  out.reference = gaussian(float_colour(small), double(sigma) / k);
+  const cv::Mat& reference = out.reference;
+  out.surround.colour = [&reference, k, corner](cv::Point2f p) {
+    // The centre of pixel j lies at corner + j k + (k - 1) / 2.
+    const float qx = std::clamp((p.x - float(corner.x) - float(k - 1) / 2) / float(k), 0.0f,
+                                float(reference.cols - 1));
+    const float qy = std::clamp((p.y - float(corner.y) - float(k - 1) / 2) / float(k), 0.0f,
+                                float(reference.rows - 1));
+    const int x0 = int(qx), y0 = int(qy);
+    const int x1 = std::min(x0 + 1, reference.cols - 1), y1 = std::min(y0 + 1, reference.rows - 1);
+    const float fx = qx - float(x0), fy = qy - float(y0);
+    const cv::Vec3f top =
+        reference.at<cv::Vec3f>(y0, x0) * (1 - fx) + reference.at<cv::Vec3f>(y0, x1) * fx;
+    const cv::Vec3f bottom =
+        reference.at<cv::Vec3f>(y1, x0) * (1 - fx) + reference.at<cv::Vec3f>(y1, x1) * fx;
+    return top * (1 - fy) + bottom * fy;
+  };
+  const cv::Mat& working = *piece.working_flow;
+  const cv::Size whole = piece.place.whole;
+  out.surround.direction = [&working, whole](cv::Point2f p) {
+    return working_direction(working, whole, p);
+  };
+}
+
+}  // namespace
+
 void texture_strokes(const cv::Mat& src, cv::Mat& canvas, const cv::Mat& tip,
                      const PieceOf& piece) {
   const float side = longer_side(piece.place);
@@ -363,9 +423,20 @@ void texture_strokes(const cv::Mat& src, cv::Mat& canvas, const cv::Mat& tip,
   paint.curvature = 0.7f;
   paint.grid = 1.4f;
   paint.place = piece.place;
-  const cv::Mat f = float_colour(src);
+  // Strokes many times longer than a tile's overlap: a piece lays those of its surround too.
+  // Where the whole picture is at hand, the directions are its own, cut to the piece.
+  std::optional<PieceSurround> around;
+  Flow flow;
+  if (piece.whole != nullptr && piece.working_flow != nullptr) {
+    find_surround(around.emplace(), src, piece, paint);
+    paint.surround = &around->surround;
+    flow = flow_of_piece(*piece.working_flow, piece.place.whole,
+                         cv::Rect(piece.place.origin, src.size()));
+  } else {
+    flow = edge_tangent_flow(src, flow_of(piece));
+  }
   cv::Mat painted = float_colour(canvas);
-  paint_strokes(f, painted, edge_tangent_flow(src, flow_of(piece)), paint);
+  paint_strokes(float_colour(src), painted, flow, paint);
   canvas = to_8bit(painted);
 }
 
@@ -429,7 +500,10 @@ cv::Mat pen_hairs(const cv::Mat& src, const efx::HairSettings& settings, const P
     cv::minMaxLoc(edges, nullptr, &most);
   }
   edges *= most > 0 ? 255.0 / most : 0.0;
-  const Flow flow = edge_tangent_flow(src, flow_of(piece));
+  const Flow flow = piece.working_flow != nullptr
+                        ? flow_of_piece(*piece.working_flow, piece.place.whole,
+                                        cv::Rect(piece.place.origin, src.size()))
+                        : edge_tangent_flow(src, flow_of(piece));
   const float threshold = 255 - std::clamp(float(settings.sensitivity), 0.0f, 255.0f);
   const float spacing = std::clamp(float(settings.spacing), 1.0f, 50.0f);
   const float turn = std::clamp(float(settings.max_curviness), 1.0f, 90.0f) * kPi / 180;
@@ -528,7 +602,16 @@ cv::Mat pen_hairs(const cv::Mat& src, const efx::HairSettings& settings, const P
       }
     }
   }
-  cv::Mat paper(src.size(), CV_32FC3,
+  // Only the part of the piece that is shown is drawn.
+  const cv::Rect shown = piece.shown.empty() ? cv::Rect(cv::Point(), src.size()) : piece.shown;
+  if (shown.tl() != cv::Point()) {
+    for (Stroke& hair : hairs) {
+      for (cv::Point2f& p : hair.path) {
+        p -= cv::Point2f(shown.tl());
+      }
+    }
+  }
+  cv::Mat paper(shown.size(), CV_32FC3,
                 cv::Scalar(settings.background.b, settings.background.g, settings.background.r));
   sweep_strokes(paper, hairs);
   return to_8bit(paper);

@@ -18,6 +18,13 @@ struct PieceOf {
   double flow_peak = 0;
   double edge_peak = 0;
   double detail_peak = 0;
+  // The whole picture the piece was cut from, where it is at hand: strokes that start beyond
+  // the piece and reach into it are laid from it.
+  const cv::Mat* whole = nullptr;
+  // That picture's `working_flow`, where at hand: every piece then follows the same directions.
+  const cv::Mat* working_flow = nullptr;
+  // The part of the piece that is shown, where only that is drawn (by `pen_hairs`); empty: all.
+  cv::Rect shown;
 };
 
 // The largest edge strength of `src` that `pen_hairs` scales its edges by, found a band of rows

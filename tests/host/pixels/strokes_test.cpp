@@ -4,6 +4,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "host/pixels/strokes/brush.hpp"
+#include "host/pixels/strokes/flow.hpp"
 #include "host/pixels/strokes/painter.hpp"
 #include "tests/support/fixture.hpp"
 
@@ -75,6 +76,70 @@ TEST(Strokes, PainterLeavesNoHoleAndGivesTheSameBytesOnAnyThreads) {
   EXPECT_EQ(cv::countNonZero(bare), 0);
   EXPECT_LT(cv::norm(many, src, cv::NORM_L1) / double(src.total() * 3), 25)
       << "the painting stays close to the photo";
+}
+
+TEST(Flow, PiecesTakeTheWholeFlowFromItsWorkingSize) {
+  const cv::Mat photo = efx_test::photo({90, 60});
+  // The working size the picture's own (tangents kept), and smaller (doubled angles scaled up).
+  for (const int side : {800, 30}) {
+    FlowSettings settings;
+    settings.working_side = side;
+    const Flow whole = edge_tangent_flow(photo, settings);
+    const cv::Mat working = working_flow(photo, settings);
+    const cv::Rect area(37, 11, 29, 40);
+    const Flow piece = flow_of_piece(working, photo.size(), area);
+    ASSERT_EQ(piece.tx.size(), area.size());
+    float worst = 1;
+    for (int y = 0; y < area.height; ++y) {
+      for (int x = 0; x < area.width; ++x) {
+        const cv::Vec2f a = piece.at(float(x), float(y));
+        const cv::Vec2f b = whole.at(float(area.x + x), float(area.y + y));
+        worst = std::min(worst, std::abs(a.dot(b)));
+      }
+    }
+    EXPECT_GT(worst, 0.9999f) << "working side " << side;
+  }
+}
+
+TEST(Strokes, PieceWithItsSurroundPaintsWhatTheWholeDoesThere) {
+  const cv::Mat photo = efx_test::photo({96, 72});
+  cv::Mat src;
+  photo.convertTo(src, CV_32FC3);
+  const Flow flow = edge_tangent_flow(photo);
+  const cv::Mat tip = brush_tip(BrushKind::round);
+  PaintSettings settings;
+  // One layer of long strokes on an unblurred reference: what the whole lays there is known
+  // exactly from the picture around the piece.
+  settings.layers = {paint_layer(3, 20, &tip)};
+  settings.layers[0].width_jitter = 0.3f;
+  settings.blur = 0;
+  const cv::Scalar white(255, 255, 255);
+  cv::Mat whole(src.size(), CV_32FC3, white);
+  paint_strokes(src, whole, flow, settings);
+
+  const cv::Rect area(40, 30, 24, 18);
+  Flow cut;
+  cut.tx = flow.tx(area).clone();
+  cut.ty = flow.ty(area).clone();
+  Surround surround;
+  surround.colour = [&](cv::Point2f p) {
+    return src.at<cv::Vec3f>(std::clamp(int(p.y), 0, src.rows - 1),
+                             std::clamp(int(p.x), 0, src.cols - 1));
+  };
+  surround.direction = [&](cv::Point2f p) { return flow.at(p.x, p.y); };
+  surround.margin = 3 * 12;
+  settings.place = {area.tl(), src.size()};
+  const auto piece = [&](const Surround* around) {
+    PaintSettings own = settings;
+    own.surround = around;
+    cv::Mat canvas(area.size(), CV_32FC3, white);
+    paint_strokes(src(area).clone(), canvas, cut, own);
+    return cv::norm(canvas, whole(area), cv::NORM_L1) / double(area.area() * 3);
+  };
+  // Levels on average: the piece's own coordinates round a hair differently from the whole's.
+  const double with = piece(&surround), without = piece(nullptr);
+  EXPECT_LT(with, 0.5);
+  EXPECT_GT(without, 20 * with) << "the strokes from around the piece are missed";
 }
 
 TEST(Strokes, BrushesDrawnByCodeDiffer) {
