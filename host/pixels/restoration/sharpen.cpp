@@ -229,9 +229,7 @@ cv::Mat deblurred(const cv::Mat& src, const DeblurSettings& s) {
   const cv::Mat target = gaussian(observed, sigma / 2);
   const auto weight = static_cast<float>(0.25 * std::clamp(s.reg, 0.0, 1.0));
   const auto limit = static_cast<float>(std::clamp(s.dt, 0.0, 255.0));
-  const auto flux = [weight](float d) {
-    return weight * d * kEdge / (kEdge + std::abs(d));
-  };
+  const auto flux = [weight](float d) { return weight * d * kEdge / (kEdge + std::abs(d)); };
   cv::Mat next(u.size(), CV_32F);
   for (int it = 0; it < iterations && limit > 0; ++it) {
     const cv::Mat blurred = gaussian(u, sigma * std::sqrt(1.25));
