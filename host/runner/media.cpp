@@ -394,13 +394,19 @@ constexpr std::array<PictureKind, 20> kPictureKinds{{
     {".hdr", false, true, false, true},  {".pfm", true, true, false, true},
 }};
 
-const PictureKind* picture_kind(std::string_view ext) {
-  for (const PictureKind& kind : kPictureKinds) {
+// The entry of a table of kinds (pictures or videos) that an extension names; null for none.
+template <typename Kind, std::size_t N>
+const Kind* kind_named(const std::array<Kind, N>& kinds, std::string_view ext) {
+  for (const Kind& kind : kinds) {
     if (kind.ext == ext) {
       return &kind;
     }
   }
   return nullptr;
+}
+
+const PictureKind* picture_kind(std::string_view ext) {
+  return kind_named(kPictureKinds, ext);
 }
 
 // The picture as `kind` holds it: alpha dropped where the kind has none, grey made colour and
@@ -497,12 +503,7 @@ constexpr std::array<VideoKind, 7> kVideoKinds{{
 }};
 
 const VideoKind* video_kind(std::string_view ext) {
-  for (const VideoKind& kind : kVideoKinds) {
-    if (kind.ext == ext) {
-      return &kind;
-    }
-  }
-  return nullptr;
+  return kind_named(kVideoKinds, ext);
 }
 
 bool open_writer(cv::VideoWriter& writer, const std::string& path, const VideoKind& kind,
