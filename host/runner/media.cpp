@@ -85,26 +85,6 @@ std::vector<uchar> read_bytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// JPEG and PNG carry an end marker: a file cut short lacks it, though the decoder would still
-// hand back a partly grey picture.
-bool looks_complete(const std::vector<uchar>& bytes) {
-  const std::size_t n = bytes.size();
-  if (n >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8) {
-    for (std::size_t i = n; i >= 2 && i + 64 >= n; --i) {
-      if (bytes[i - 2] == 0xFF && bytes[i - 1] == 0xD9) {
-        return true;
-      }
-    }
-    return false;
-  }
-  static const uchar kPng[] = {0x89, 'P', 'N', 'G'};
-  if (n >= 8 && std::equal(std::begin(kPng), std::end(kPng), bytes.begin())) {
-    static const uchar kEnd[] = {'I', 'E', 'N', 'D'};
-    return n >= 12 && std::equal(std::begin(kEnd), std::end(kEnd), bytes.end() - 8);
-  }
-  return true;
-}
-
 // Big- and little-endian fields of a header; 0 past its end.
 std::uint32_t field(const std::vector<uchar>& b, std::size_t at, int bytes, bool big) {
   if (at + static_cast<std::size_t>(bytes) > b.size()) {
@@ -122,6 +102,24 @@ bool starts_with(const std::vector<uchar>& b, std::string_view text, std::size_t
   return b.size() >= at + text.size() &&
          std::equal(text.begin(), text.end(), b.begin() + static_cast<std::ptrdiff_t>(at),
                     [](char t, uchar byte) { return static_cast<uchar>(t) == byte; });
+}
+
+// JPEG and PNG carry an end marker: a file cut short lacks it, though the decoder would still
+// hand back a partly grey picture.
+bool looks_complete(const std::vector<uchar>& bytes) {
+  const std::size_t n = bytes.size();
+  if (n >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8) {
+    for (std::size_t i = n; i >= 2 && i + 64 >= n; --i) {
+      if (bytes[i - 2] == 0xFF && bytes[i - 1] == 0xD9) {
+        return true;
+      }
+    }
+    return false;
+  }
+  if (n >= 8 && starts_with(bytes, "\x89PNG")) {
+    return n >= 12 && starts_with(bytes, "IEND", n - 8);
+  }
+  return true;
 }
 
 std::optional<cv::Size> sized(std::uint64_t w, std::uint64_t h) {
