@@ -148,6 +148,27 @@ float dab_length(double size) {
   return std::clamp(float(size), 2.0f, 200.0f);
 }
 
+// Calls `visit(gx, gy)` for each cell of a grid of `step` pixels laid from the whole picture's
+// corner that reaches a piece of `size` at `place`, (gx, gy) the cell's corner in the whole
+// picture's pixels: so that every piece hashes and seeds the same cells.
+template <class Visit>
+void for_cells_reaching(const Placement& place, cv::Size size, float step, const Visit& visit) {
+  const cv::Point2f origin(place.origin);
+  const float end_x = std::min(origin.x + float(size.width), float(place.whole.width));
+  const float end_y = std::min(origin.y + float(size.height), float(place.whole.height));
+  for (float gy = 0; gy < end_y; gy += step) {
+    if (gy + step < origin.y) {
+      continue;
+    }
+    for (float gx = 0; gx < end_x; gx += step) {
+      if (gx + step < origin.x) {
+        continue;
+      }
+      visit(gx, gy);
+    }
+  }
+}
+
 }  // namespace
 
 double dab_detail_peak(const cv::Mat& src, double length) {
@@ -223,64 +244,53 @@ cv::Mat dabs(const cv::Mat& src, const cv::Mat& tip, const efx::ImpressionistSet
       const cv::Point origin = piece.place.origin;
       const cv::Rect2f on_piece(0, 0, float(cols), float(rows));
       const cv::Rect2f in_picture(cv::Point2f(-origin), cv::Size2f(piece.place.whole));
-      const float end_x = std::min(float(origin.x + cols), float(piece.place.whole.width));
-      const float end_y = std::min(float(origin.y + rows), float(piece.place.whole.height));
-      for (float gy = 0; gy < end_y; gy += cell) {
-        if (gy + cell < float(origin.y)) {
-          continue;
-        }
-        for (float gx = 0; gx < end_x; gx += cell) {
-          if (gx + cell < float(origin.x)) {
-            continue;
-          }
-          const auto hx = std::uint32_t(gx * 16), hy = std::uint32_t(gy * 16);
-          float x = gx + hash01(hx, hy, 1 + salt) * cell - float(origin.x);
-          float y = gy + hash01(hx, hy, 2 + salt) * cell - float(origin.y);
-          if (layer > 0) {
-            // A finer dab only where its cell still differs on the whole, laid on the point
-            // that differs most.
-            const cv::Rect area = cv::Rect(int(gx) - origin.x, int(gy) - origin.y,
-                                           int(std::ceil(cell)), int(std::ceil(cell))) &
-                                  cv::Rect(0, 0, cols, rows);
-            float sum = 0, worst = -1;
-            for (int v = area.y; v < area.y + area.height; ++v) {
-              const float* row = error.ptr<float>(v);
-              for (int u = area.x; u < area.x + area.width; ++u) {
-                sum += row[u];
-                if (row[u] > worst) {
-                  worst = row[u];
-                  x = float(u) + 0.5f;
-                  y = float(v) + 0.5f;
-                }
+      for_cells_reaching(piece.place, src.size(), cell, [&](float gx, float gy) {
+        const auto hx = std::uint32_t(gx * 16), hy = std::uint32_t(gy * 16);
+        float x = gx + hash01(hx, hy, 1 + salt) * cell - float(origin.x);
+        float y = gy + hash01(hx, hy, 2 + salt) * cell - float(origin.y);
+        if (layer > 0) {
+          // A finer dab only where its cell still differs on the whole, laid on the point
+          // that differs most.
+          const cv::Rect area = cv::Rect(int(gx) - origin.x, int(gy) - origin.y,
+                                         int(std::ceil(cell)), int(std::ceil(cell))) &
+                                cv::Rect(0, 0, cols, rows);
+          float sum = 0, worst = -1;
+          for (int v = area.y; v < area.y + area.height; ++v) {
+            const float* row = error.ptr<float>(v);
+            for (int u = area.x; u < area.x + area.width; ++u) {
+              sum += row[u];
+              if (row[u] > worst) {
+                worst = row[u];
+                x = float(u) + 0.5f;
+                y = float(v) + 0.5f;
               }
             }
-            if (area.empty() || sum < kDiffers * float(area.area())) {
-              continue;
-            }
           }
-          if (!on_piece.contains({x, y}) && in_picture.contains({x, y})) {
-            continue;  // a dab of the picture beyond this piece
+          if (area.empty() || sum < kDiffers * float(area.area())) {
+            return;
           }
-          const int px = std::clamp(int(x), 0, cols - 1), py = std::clamp(int(y), 0, rows - 1);
-          const float angle = dab_angle(settings.orientation, x, y, src.size(), piece.place, grey,
-                                        hue, &flow, hx, hy);
-          const float shorter = 1 - 0.6f * std::sqrt(detail.at<float>(py, px));
-          const float reach = std::max(0.0f, (dab * shorter) / 2 - width / 2);
-          const cv::Point2f d(std::cos(angle) * reach, std::sin(angle) * reach);
-          cv::Vec3f colour = colours.at<cv::Vec3f>(py, px);
-          const float shade = 1 + (hash01(hx, hy, 3 + salt) - 0.5f) * 0.14f;
-          colour =
-              cv::Vec3f(std::min(255.0f, colour[0] * shade), std::min(255.0f, colour[1] * shade),
-                        std::min(255.0f, colour[2] * shade));
-          const float scale = 0.85f + 0.3f * hash01(hx, hy, 4 + salt);
-          strokes.push_back({{cv::Point2f(x, y) - d * scale, cv::Point2f(x, y) + d * scale},
-                             width * scale * (0.6f + 0.4f * shorter),
-                             colour,
-                             0.95f,
-                             &tip});
-          order.push_back(hash01(hx, hy, 5 + salt));
         }
-      }
+        if (!on_piece.contains({x, y}) && in_picture.contains({x, y})) {
+          return;  // a dab of the picture beyond this piece
+        }
+        const int px = std::clamp(int(x), 0, cols - 1), py = std::clamp(int(y), 0, rows - 1);
+        const float angle = dab_angle(settings.orientation, x, y, src.size(), piece.place, grey,
+                                      hue, &flow, hx, hy);
+        const float shorter = 1 - 0.6f * std::sqrt(detail.at<float>(py, px));
+        const float reach = std::max(0.0f, (dab * shorter) / 2 - width / 2);
+        const cv::Point2f d(std::cos(angle) * reach, std::sin(angle) * reach);
+        cv::Vec3f colour = colours.at<cv::Vec3f>(py, px);
+        const float shade = 1 + (hash01(hx, hy, 3 + salt) - 0.5f) * 0.14f;
+        colour = cv::Vec3f(std::min(255.0f, colour[0] * shade), std::min(255.0f, colour[1] * shade),
+                           std::min(255.0f, colour[2] * shade));
+        const float scale = 0.85f + 0.3f * hash01(hx, hy, 4 + salt);
+        strokes.push_back({{cv::Point2f(x, y) - d * scale, cv::Point2f(x, y) + d * scale},
+                           width * scale * (0.6f + 0.4f * shorter),
+                           colour,
+                           0.95f,
+                           &tip});
+        order.push_back(hash01(hx, hy, 5 + salt));
+      });
     }
     if (layer + 1 == layers) {
       // The last sweep needs only the canvas and its dabs.
@@ -525,83 +535,73 @@ cv::Mat pen_hairs(const cv::Mat& src, const efx::HairSettings& settings, const P
   const cv::Point2f origin(piece.place.origin);
   const cv::Rect2f on_piece(0, 0, float(src.cols), float(src.rows));
   const cv::Rect2f in_picture(-origin, cv::Size2f(piece.place.whole));
-  const float end_x = std::min(origin.x + float(src.cols), float(piece.place.whole.width));
-  const float end_y = std::min(origin.y + float(src.rows), float(piece.place.whole.height));
-  for (float gy = 0; gy < end_y; gy += spacing) {
-    if (gy + spacing < origin.y) {
-      continue;
+  for_cells_reaching(piece.place, src.size(), spacing, [&](float gx, float gy) {
+    const auto hx = std::uint32_t(gx * 8), hy = std::uint32_t(gy * 8);
+    const cv::Point2f seed(gx + hash01(hx, hy, 1) * spacing - origin.x,
+                           gy + hash01(hx, hy, 2) * spacing - origin.y);
+    if (!on_piece.contains(seed) && in_picture.contains(seed)) {
+      return;
     }
-    for (float gx = 0; gx < end_x; gx += spacing) {
-      if (gx + spacing < origin.x) {
-        continue;
-      }
-      const auto hx = std::uint32_t(gx * 8), hy = std::uint32_t(gy * 8);
-      const cv::Point2f seed(gx + hash01(hx, hy, 1) * spacing - origin.x,
-                             gy + hash01(hx, hy, 2) * spacing - origin.y);
-      if (!on_piece.contains(seed) && in_picture.contains(seed)) {
-        continue;
-      }
-      const float strength = drive(seed);
-      if (strength <= threshold) {
-        continue;
-      }
-      // Dark tones get extra hairs beside the first: hatching.
-      const float darkness = (255 - grey.at<float>(std::clamp(int(seed.y), 0, src.rows - 1),
-                                                   std::clamp(int(seed.x), 0, src.cols - 1))) /
-                             255;
-      const int extra = int(std::lround(fill * darkness * darkness * 3));
-      for (int k = 0; k <= extra; ++k) {
-        const cv::Point2f from =
-            seed + cv::Point2f((hash01(hx, hy, 3u + std::uint32_t(k)) - 0.5f) * spacing,
-                               (hash01(hx, hy, 9u + std::uint32_t(k)) - 0.5f) * spacing);
-        std::vector<cv::Point2f> line = streamline(flow, from, int(reach), 1, turn);
-        std::size_t seed_at = std::size_t(std::find(line.begin(), line.end(), from) - line.begin());
-        // A piece's hair stops where the whole picture's does, at the picture's edge.
-        const auto past_edge = [&](const cv::Point2f& p) {
-          return p.x < in_picture.x || p.y < in_picture.y ||
-                 p.x > in_picture.x + in_picture.width - 1 ||
-                 p.y > in_picture.y + in_picture.height - 1;
-        };
-        const auto after =
-            std::find_if(line.begin() + std::ptrdiff_t(seed_at) + 1, line.end(), past_edge);
-        line.erase(after, line.end());
-        const auto before = std::find_if(line.rbegin() + std::ptrdiff_t(line.size() - seed_at),
-                                         line.rend(), past_edge);
-        const auto dropped = std::size_t(line.rend() - before);
-        line.erase(line.begin(), line.begin() + std::ptrdiff_t(dropped));
-        seed_at -= dropped;
-        // From the seed outwards, a hair ends where nothing has driven it for longer than the
-        // gap allows.
-        const auto weak = [&](const cv::Point2f& p) { return drive(p) <= threshold; };
-        std::size_t end = line.size();
-        for (std::size_t i = seed_at + 1, run = 0; i < line.size(); ++i) {
-          run = weak(line[i]) ? run + 1 : 0;
-          if (run > std::size_t(gap)) {
-            end = i + 1 - run;
-            break;
-          }
-        }
-        std::size_t begin = 0;
-        for (std::size_t i = seed_at, run = 0; i-- > 0;) {
-          run = weak(line[i]) ? run + 1 : 0;
-          if (run > std::size_t(gap)) {
-            begin = i + run;
-            break;
-          }
-        }
-        if (end - begin < 4) {
-          continue;
-        }
-        const int x = std::clamp(int(from.x), 0, src.cols - 1);
-        const int y = std::clamp(int(from.y), 0, src.rows - 1);
-        const cv::Vec3f colour = settings.same_colour ? pen : f.at<cv::Vec3f>(y, x) * 0.75f;
-        hairs.push_back({std::vector<cv::Point2f>(line.begin() + std::ptrdiff_t(begin),
-                                                  line.begin() + std::ptrdiff_t(end)),
-                         width * (0.8f + 0.5f * hash01(hx, hy, 20u + std::uint32_t(k))), colour,
-                         0.55f + 0.4f * std::min(1.0f, strength / 255), &tip});
-      }
+    const float strength = drive(seed);
+    if (strength <= threshold) {
+      return;
     }
-  }
+    // Dark tones get extra hairs beside the first: hatching.
+    const float darkness = (255 - grey.at<float>(std::clamp(int(seed.y), 0, src.rows - 1),
+                                                 std::clamp(int(seed.x), 0, src.cols - 1))) /
+                           255;
+    const int extra = int(std::lround(fill * darkness * darkness * 3));
+    for (int k = 0; k <= extra; ++k) {
+      const cv::Point2f from =
+          seed + cv::Point2f((hash01(hx, hy, 3u + std::uint32_t(k)) - 0.5f) * spacing,
+                             (hash01(hx, hy, 9u + std::uint32_t(k)) - 0.5f) * spacing);
+      std::vector<cv::Point2f> line = streamline(flow, from, int(reach), 1, turn);
+      std::size_t seed_at = std::size_t(std::find(line.begin(), line.end(), from) - line.begin());
+      // A piece's hair stops where the whole picture's does, at the picture's edge.
+      const auto past_edge = [&](const cv::Point2f& p) {
+        return p.x < in_picture.x || p.y < in_picture.y ||
+               p.x > in_picture.x + in_picture.width - 1 ||
+               p.y > in_picture.y + in_picture.height - 1;
+      };
+      const auto after =
+          std::find_if(line.begin() + std::ptrdiff_t(seed_at) + 1, line.end(), past_edge);
+      line.erase(after, line.end());
+      const auto before = std::find_if(line.rbegin() + std::ptrdiff_t(line.size() - seed_at),
+                                       line.rend(), past_edge);
+      const auto dropped = std::size_t(line.rend() - before);
+      line.erase(line.begin(), line.begin() + std::ptrdiff_t(dropped));
+      seed_at -= dropped;
+      // From the seed outwards, a hair ends where nothing has driven it for longer than the
+      // gap allows.
+      const auto weak = [&](const cv::Point2f& p) { return drive(p) <= threshold; };
+      std::size_t end = line.size();
+      for (std::size_t i = seed_at + 1, run = 0; i < line.size(); ++i) {
+        run = weak(line[i]) ? run + 1 : 0;
+        if (run > std::size_t(gap)) {
+          end = i + 1 - run;
+          break;
+        }
+      }
+      std::size_t begin = 0;
+      for (std::size_t i = seed_at, run = 0; i-- > 0;) {
+        run = weak(line[i]) ? run + 1 : 0;
+        if (run > std::size_t(gap)) {
+          begin = i + run;
+          break;
+        }
+      }
+      if (end - begin < 4) {
+        continue;
+      }
+      const int x = std::clamp(int(from.x), 0, src.cols - 1);
+      const int y = std::clamp(int(from.y), 0, src.rows - 1);
+      const cv::Vec3f colour = settings.same_colour ? pen : f.at<cv::Vec3f>(y, x) * 0.75f;
+      hairs.push_back({std::vector<cv::Point2f>(line.begin() + std::ptrdiff_t(begin),
+                                                line.begin() + std::ptrdiff_t(end)),
+                       width * (0.8f + 0.5f * hash01(hx, hy, 20u + std::uint32_t(k))), colour,
+                       0.55f + 0.4f * std::min(1.0f, strength / 255), &tip});
+    }
+  });
   // Only the part of the piece that is shown is drawn.
   const cv::Rect shown = piece.shown.empty() ? cv::Rect(cv::Point(), src.size()) : piece.shown;
   if (shown.tl() != cv::Point()) {

@@ -19,6 +19,22 @@ cv::Mat edge_picture(cv::Size size) {
   return m;
 }
 
+// A photo in floats, the flow of its edges and a brush tip: what the painter works from.
+struct PaintingSetup {
+  cv::Mat src;
+  Flow flow;
+  cv::Mat tip;
+};
+
+PaintingSetup painting_setup(cv::Size size, BrushKind kind) {
+  const cv::Mat photo = efx_test::photo(size);
+  PaintingSetup setup;
+  photo.convertTo(setup.src, CV_32FC3);
+  setup.flow = edge_tangent_flow(photo);
+  setup.tip = brush_tip(kind);
+  return setup;
+}
+
 TEST(Flow, RunsAlongEdgesAtAnyWorkingSize) {
   for (const int side : {800, 24}) {
     FlowSettings settings;
@@ -51,11 +67,10 @@ TEST(Strokes, SweptStrokeIsSolidInsideAndSmoothAtItsEdge) {
 }
 
 TEST(Strokes, PainterLeavesNoHoleAndGivesTheSameBytesOnAnyThreads) {
-  const cv::Mat photo = efx_test::photo({70, 50});
-  cv::Mat src;
-  photo.convertTo(src, CV_32FC3);
-  const Flow flow = edge_tangent_flow(photo);
-  const cv::Mat tip = brush_tip(BrushKind::bristle);
+  const PaintingSetup setup = painting_setup({70, 50}, BrushKind::bristle);
+  const cv::Mat& src = setup.src;
+  const Flow& flow = setup.flow;
+  const cv::Mat& tip = setup.tip;
   PaintSettings settings;
   settings.layers = {paint_layer(6, 20, &tip), paint_layer(3, 20, &tip),
                      paint_layer(1.5f, 20, &tip)};
@@ -102,11 +117,10 @@ TEST(Flow, PiecesTakeTheWholeFlowFromItsWorkingSize) {
 }
 
 TEST(Strokes, PieceWithItsSurroundPaintsWhatTheWholeDoesThere) {
-  const cv::Mat photo = efx_test::photo({96, 72});
-  cv::Mat src;
-  photo.convertTo(src, CV_32FC3);
-  const Flow flow = edge_tangent_flow(photo);
-  const cv::Mat tip = brush_tip(BrushKind::round);
+  const PaintingSetup setup = painting_setup({96, 72}, BrushKind::round);
+  const cv::Mat& src = setup.src;
+  const Flow& flow = setup.flow;
+  const cv::Mat& tip = setup.tip;
   PaintSettings settings;
   // One layer of long strokes on an unblurred reference: what the whole lays there is known
   // exactly from the picture around the piece.
