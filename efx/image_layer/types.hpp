@@ -37,7 +37,7 @@ struct TilePlace {
   Handle picture;  // the picture being tiled; it stays as it is while the tiles run
   Size picture_size;
   Point origin;  // the tile's top-left corner in the picture, whole pixels
-  Size tile;     // the size of the tile images, which may reach past the picture's edge
+  Size tile;     // the size of the tile images, clipped to the picture's edge
 };
 
 // Corners in the order the effects list them: top-left, top-right, bottom-left, bottom-right.

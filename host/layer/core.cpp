@@ -93,7 +93,7 @@ void CvCore::resize(Handle src, Handle dst, efx::Size size) {
   // picture, and the tile's part of it taken.
   if (const Place place = place_of(wanted);
       place.in_tile && is_loaded(src) && source.size() != wanted) {
-    put(dst, mirrored_cut(pixels::fitted(source, place.picture), {place.origin, wanted}));
+    put(dst, pixels::fitted(source, place.picture)(cv::Rect(place.origin, wanted)).clone());
     return;
   }
   // A picture of the same size shares its pixels until one side writes.
@@ -128,9 +128,8 @@ cv::Mat cropped_or_repeated_at(const cv::Mat& m, const LayerState::Place& place,
   if (!place.in_tile || m.size() == size) {
     return pixels::cropped_or_repeated(m, size);
   }
-  const cv::Rect area(place.origin, size);
   if (m.cols >= place.picture.width && m.rows >= place.picture.height) {
-    return mirrored_cut(m(cv::Rect({0, 0}, place.picture)), area);
+    return m(cv::Rect(place.origin, size)).clone();
   }
   // Repeated from the picture's corner: the repeat that starts before the tile's origin.
   const cv::Point phase(place.origin.x % m.cols, place.origin.y % m.rows);

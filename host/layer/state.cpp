@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -156,6 +155,14 @@ void LayerState::release_all() {
 }
 
 void LayerState::open_tile(const TileView& view) {
+  made_in_tile_.clear();
+  // The runner hands over a tile clipped to its picture; one that reaches past the edge is taken
+  // as a picture of its own, so that every cut of a whole below lies inside it.
+  const cv::Rect area(view.origin, view.tile);
+  if ((area & cv::Rect({0, 0}, size_of(view.picture))) != area) {
+    tile_.reset();
+    return;
+  }
   if (view.picture != wholes_of_) {
     wholes_.clear();
     steps_.clear();
@@ -163,7 +170,6 @@ void LayerState::open_tile(const TileView& view) {
     summaries_.clear();
     wholes_of_ = view.picture;
   }
-  made_in_tile_.clear();
   tile_ = view;
 }
 
@@ -179,43 +185,19 @@ LayerState::Place LayerState::place_of(cv::Size size) const {
   return {{0, 0}, size, false};
 }
 
-cv::Mat mirrored_cut(const cv::Mat& whole, cv::Rect area) {
-  const cv::Rect inside = area & cv::Rect({0, 0}, whole.size());
-  if (inside == area) {
-    return whole(area).clone();
-  }
-  cv::Mat out(area.size(), whole.type());
-  std::vector<int> columns(static_cast<std::size_t>(area.width));
-  for (int u = 0; u < area.width; ++u) {
-    columns[static_cast<std::size_t>(u)] =
-        cv::borderInterpolate(area.x + u, whole.cols, cv::BORDER_REFLECT);
-  }
-  const std::size_t pixel = whole.elemSize();
-  for (int v = 0; v < area.height; ++v) {
-    const uchar* row = whole.ptr(cv::borderInterpolate(area.y + v, whole.rows, cv::BORDER_REFLECT));
-    uchar* to = out.ptr(v);
-    for (int u = 0; u < area.width; ++u) {
-      std::memcpy(to + u * pixel, row + columns[static_cast<std::size_t>(u)] * pixel, pixel);
-    }
-  }
-  return out;
+cv::Mat LayerState::tile_of(const cv::Mat& whole) const {
+  return whole(cv::Rect(tile_->origin, tile_->tile)).clone();
 }
 
 std::optional<std::string> LayerState::chain_of(const cv::Mat& picture) const {
   if (!tile_ || picture.size() != tile_->tile) {
     return std::nullopt;
   }
-  // Only the part of a tile inside the picture reaches the result: that part is compared, where
-  // it lies, with no copy.
+  // The tile lies inside the picture: it is compared where it lies in a whole, with no copy.
   const cv::Rect area(tile_->origin, tile_->tile);
-  const cv::Rect inside = area & cv::Rect({0, 0}, size_of(tile_->picture));
-  if (inside.empty()) {
-    return std::nullopt;
-  }
-  const cv::Mat shown = picture(inside - tile_->origin);
   auto cut_from = [&](const cv::Mat& whole) {
     return whole.type() == picture.type() && whole.size() == size_of(tile_->picture) &&
-           cv::norm(whole(inside), shown, cv::NORM_INF) == 0;
+           cv::norm(whole(area), picture, cv::NORM_INF) == 0;
   };
   auto same = [&](const cv::Mat& made) {
     return made.type() == picture.type() && cv::norm(made, picture, cv::NORM_INF) == 0;
@@ -262,7 +244,6 @@ cv::Mat LayerState::through_whole(const cv::Mat& picture, const std::string& key
   if (!chain) {
     return make(picture);
   }
-  const cv::Rect area(tile_->origin, tile_->tile);
   const std::string made_by = *chain + "\n" + key;
   auto it = wholes_.find(made_by);
   if (it == wholes_.end()) {
@@ -273,7 +254,7 @@ cv::Mat LayerState::through_whole(const cv::Mat& picture, const std::string& key
     }
     it = wholes_.emplace(made_by, std::move(result)).first;
   }
-  return mirrored_cut(it->second, cv::Rect(tile_->origin, tile_->tile));
+  return tile_of(it->second);
 }
 
 cv::Mat LayerState::near_step(const cv::Mat& picture, const std::string& key,
@@ -284,7 +265,7 @@ cv::Mat LayerState::near_step(const cv::Mat& picture, const std::string& key,
   }
   const std::string made_by = *chain + "\n" + key;
   if (const auto it = wholes_.find(made_by); it != wholes_.end()) {
-    return mirrored_cut(it->second, cv::Rect(tile_->origin, tile_->tile));
+    return tile_of(it->second);
   }
   cv::Mat made = make(picture);
   if (made.size() == picture.size()) {

@@ -199,10 +199,9 @@ class LayerState {
   // picture), if any; and that whole picture, made if it is still to be made.
   std::optional<std::string> chain_of(const cv::Mat& picture) const;
   const cv::Mat& whole_by(const std::string& chain);
+  // The open tile's rectangle of `whole`, a picture of the tiled picture's size, as a copy.
+  cv::Mat tile_of(const cv::Mat& whole) const;
 };
-
-// The rectangle `area` of `whole`, mirrored at its edges where the rectangle reaches past them.
-cv::Mat mirrored_cut(const cv::Mat& whole, cv::Rect area);
 
 // A finite number, or an `efx::Error` that names what it was for.
 double finite(double value, const char* what);

@@ -134,6 +134,10 @@ void CvValues::min_f(Handle img, Handle dst, double value) {
 void CvValues::normalize_char(Handle src, Handle dst) {
   const cv::Mat& source = read(src);
   const cv::Mat picture = pixels::as_kind(source, source.channels(), CV_8U);
+  if (!place_of(source).in_tile) {
+    put(dst, pixels::stretched(picture));
+    return;
+  }
   // In a tile, the range is the whole picture's, so that every tile is stretched alike.
   auto range_end = [&](bool most) {
     return measure_whole(source, most ? "largest value" : "least value", [&](const cv::Mat& whole) {

@@ -121,21 +121,20 @@ TEST(Tiling, WholePictureStepsAreMadeOnceAndCutToTheTile) {
   };
   const cv::Mat whole = centred(photo);
   made = 0;
-  efx::split_fun(host.run,
-                 [&](efx::Handle tile, efx::Handle) {
-                   const cv::Mat& seen = host.at(tile);
-                   const auto place = host.layer.place_of(seen);
-                   const cv::Mat got = host.layer.through_whole(seen, "centred", centred);
-                   EXPECT_EQ(efx_test::max_difference(
-                                 got, host::mirrored_cut(whole, {place.origin, seen.size()})),
-                             0);
-                   // A changed tile is a picture of its own.
-                   cv::Mat changed = seen + cv::Scalar::all(1);
-                   const int before = made;
-                   host.layer.through_whole(changed, "centred", centred);
-                   EXPECT_EQ(made, before + 1);
-                 },
-                 source, {90, 70}, {}, result, {.size = 3, .overlap = 5});
+  efx::split_fun(
+      host.run,
+      [&](efx::Handle tile, efx::Handle) {
+        const cv::Mat& seen = host.at(tile);
+        const auto place = host.layer.place_of(seen);
+        const cv::Mat got = host.layer.through_whole(seen, "centred", centred);
+        EXPECT_EQ(efx_test::max_difference(got, whole(cv::Rect(place.origin, seen.size()))), 0);
+        // A changed tile is a picture of its own.
+        cv::Mat changed = seen + cv::Scalar::all(1);
+        const int before = made;
+        host.layer.through_whole(changed, "centred", centred);
+        EXPECT_EQ(made, before + 1);
+      },
+      source, {90, 70}, {}, result, {.size = 3, .overlap = 5});
   // Once for the whole picture, once for each changed tile.
   EXPECT_EQ(made, 1 + 9);
 }

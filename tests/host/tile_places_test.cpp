@@ -29,8 +29,7 @@ void expect_tiles_cut_from(efx_test::OnHost& host, const cv::Mat& photo, const c
         const host::LayerState::Place place = host.layer.place_of(host.at(tile));
         step(tile);
         const cv::Mat& got = host.at(tile);
-        EXPECT_EQ(
-            efx_test::max_difference(got, host::mirrored_cut(whole, {place.origin, got.size()})), 0)
+        EXPECT_EQ(efx_test::max_difference(got, whole(cv::Rect(place.origin, got.size()))), 0)
             << what << ": tile at " << place.origin;
         ++tiles;
       },
